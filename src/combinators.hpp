@@ -1,0 +1,274 @@
+// Token rules and combinators from which grammars are built.
+//
+// Every rule is a callable `Reply<T>(Input&)`. On success it leaves the
+// position just after what it read. On failure it leaves the position where it
+// stopped: a token rule consumes nothing, a sequence stays where its failing
+// element left it, and setting the position back is the business of the
+// enclosing choice, optional element or scanner.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "quandora/grammar.hpp"
+#include "utf8.hpp"
+
+namespace quandora::combinators {
+
+template <class Rule>
+using ValueOf = typename std::invoke_result_t<const Rule&, Input&>::value_type;
+
+// No rule of these grammars attaches context, so a plain failure is empty and
+// recoverable.
+inline Failure no_match() { return Failure{}; }
+
+// Byte-for-byte prefix test; the first-byte test up front keeps the common
+// mismatch to one comparison.
+constexpr bool begins_with(std::string_view rest, std::string_view word) {
+    return rest.size() >= word.size() && !word.empty() && rest[0] == word[0] &&
+           rest.substr(0, word.size()) == word;
+}
+
+// ---- token rules ----------------------------------------------------------
+
+struct Keyword {
+    std::string_view word;
+
+    Reply<std::string_view> operator()(Input& in) const {
+        if (!begins_with(in.rest(), word)) return no_match();
+        in.pos += word.size();
+        return word;
+    }
+};
+constexpr Keyword keyword(std::string_view word) { return {word}; }
+
+template <class T>
+struct KeywordWithValue {
+    std::string_view word;
+    T value;
+
+    Reply<T> operator()(Input& in) const {
+        if (!begins_with(in.rest(), word)) return no_match();
+        in.pos += word.size();
+        return value;
+    }
+};
+template <class T>
+constexpr KeywordWithValue<T> keyword_with_value(std::string_view word, T value) {
+    return {word, value};
+}
+
+// Only ASCII characters are needed; keeping the character one byte lets the
+// rule be a single comparison.
+struct SingleCharKeyword {
+    char character;
+
+    Reply<char> operator()(Input& in) const {
+        if (in.at_end() || in.text[in.pos] != character) return no_match();
+        in.pos += 1;
+        return character;
+    }
+};
+constexpr SingleCharKeyword single_char_keyword(char character) { return {character}; }
+
+// Reads one or more bytes of `Set`, as many as follow.
+template <class Set>
+struct Run {
+    Reply<std::string_view> operator()(Input& in) const {
+        const std::size_t start = in.pos;
+        std::size_t end = start;
+        while (end < in.text.size() && Set::contains(in.text[end])) ++end;
+        if (end == start) return no_match();
+        in.pos = end;
+        return in.text.substr(start, end - start);
+    }
+};
+
+// Spaces and tabs only: a line break, a carriage return or a no-break space
+// never separates words.
+struct BlankSet {
+    static constexpr bool contains(char c) { return c == ' ' || c == '\t'; }
+};
+struct AsciiDigitSet {
+    static constexpr bool contains(char c) { return c >= '0' && c <= '9'; }
+};
+
+inline constexpr Run<BlankSet> blanks{};
+inline constexpr Run<AsciiDigitSet> digit_run{};
+
+// One whole character; a byte that begins no well-formed sequence counts as
+// one character, so stepping always makes progress on any bytes.
+struct AnyChar {
+    Reply<std::string_view> operator()(Input& in) const {
+        if (in.at_end()) return no_match();
+        const std::size_t length = utf8::step(in.text, in.pos);
+        const std::string_view character = in.text.substr(in.pos, length);
+        in.pos += length;
+        return character;
+    }
+};
+inline constexpr AnyChar any_char{};
+
+// ---- combinators ----------------------------------------------------------
+
+// Runs its elements one after another; the first failure ends it, with the
+// position where the failing element left it.
+template <class First, class... Rest>
+constexpr auto sequence(First first, Rest... rest) {
+    using Values = std::tuple<ValueOf<First>, ValueOf<Rest>...>;
+    return [=](Input& in) -> Reply<Values> {
+        auto head = first(in);
+        if (!head) return std::move(head).failure();
+        if constexpr (sizeof...(Rest) == 0) {
+            return Values{std::move(*head)};
+        } else {
+            auto tail = sequence(rest...)(in);
+            if (!tail) return std::move(tail).failure();
+            return std::tuple_cat(std::tuple<ValueOf<First>>{std::move(*head)}, std::move(*tail));
+        }
+    };
+}
+
+// Tries each alternative from the same start; the first success wins and is
+// never reconsidered. When all fail, the last failure is kept and the position
+// stays where the last alternative left it.
+template <class First, class... Rest>
+constexpr auto choice(First first, Rest... rest) {
+    using T = ValueOf<First>;
+    static_assert((std::is_same_v<T, ValueOf<Rest>> && ...), "alternatives must yield one type");
+    return [=](Input& in) -> Reply<T> {
+        const std::size_t start = in.pos;
+        Reply<T> result = first(in);
+        const auto attempt = [&](const auto& alternative) {
+            if (result || !result.failure().recoverable) return;
+            in.pos = start;
+            result = alternative(in);
+        };
+        (attempt(rest), ...);
+        return result;
+    };
+}
+
+// Succeeds with nothing, position restored, when the element fails recoverably.
+template <class Rule>
+constexpr auto optional(Rule rule) {
+    using T = ValueOf<Rule>;
+    return [=](Input& in) -> Reply<std::optional<T>> {
+        const std::size_t start = in.pos;
+        auto reply = rule(in);
+        if (reply) return std::optional<T>{std::move(*reply)};
+        if (!reply.failure().recoverable) return std::move(reply).failure();
+        in.pos = start;
+        return std::optional<T>{};
+    };
+}
+
+// Turns the value of a rule into another.
+template <class Rule, class Fn>
+constexpr auto map(Rule rule, Fn fn) {
+    using U = std::invoke_result_t<const Fn&, ValueOf<Rule>>;
+    return [=](Input& in) -> Reply<U> {
+        auto reply = rule(in);
+        if (!reply) return std::move(reply).failure();
+        return fn(std::move(*reply));
+    };
+}
+
+// ---- word tables ----------------------------------------------------------
+
+// The spellings of one row, in the order they are tried.
+template <std::size_t Max>
+class Spellings {
+public:
+    constexpr Spellings(std::initializer_list<std::string_view> words) {
+        for (const std::string_view word : words) items_[count_++] = word;
+    }
+    constexpr const std::string_view* begin() const { return items_.data(); }
+    constexpr const std::string_view* end() const { return items_.data() + count_; }
+
+private:
+    std::array<std::string_view, Max> items_{};
+    std::size_t count_ = 0;
+};
+
+// One row of a word table: a value and its spellings.
+template <class T, std::size_t MaxSpellings>
+struct Words {
+    T value;
+    Spellings<MaxSpellings> spellings;
+};
+
+// The ordered choice of "keyword with value" over every spelling of a table,
+// rows in order and spellings in order within a row. Failing keywords consume
+// nothing, so trying them in a loop is that choice exactly.
+template <class T, std::size_t MaxSpellings>
+struct OneOf {
+    std::span<const Words<T, MaxSpellings>> table;
+
+    Reply<T> operator()(Input& in) const {
+        const std::string_view rest = in.rest();
+        for (const auto& row : table) {
+            for (const std::string_view spelling : row.spellings) {
+                if (begins_with(rest, spelling)) {
+                    in.pos += spelling.size();
+                    return row.value;
+                }
+            }
+        }
+        return no_match();
+    }
+};
+template <class T, std::size_t MaxSpellings, std::size_t Rows>
+constexpr OneOf<T, MaxSpellings> one_of(const Words<T, MaxSpellings> (&table)[Rows]) {
+    return {std::span<const Words<T, MaxSpellings>>(table)};
+}
+
+// The ordered choice of plain keywords from a list, yielding the one matched.
+struct OneOfKeywords {
+    std::span<const std::string_view> words;
+
+    Reply<std::string_view> operator()(Input& in) const {
+        const std::string_view rest = in.rest();
+        for (const std::string_view word : words) {
+            if (begins_with(rest, word)) {
+                in.pos += word.size();
+                return word;
+            }
+        }
+        return no_match();
+    }
+};
+template <std::size_t N>
+constexpr OneOfKeywords one_of(const std::string_view (&words)[N]) {
+    return {std::span<const std::string_view>(words)};
+}
+
+// The set of bytes that can begin a spelling of some table; a grammar uses it
+// to turn away positions where no phrase can start without trying its rules.
+struct ByteSet {
+    std::array<bool, 256> members{};
+
+    constexpr bool contains(char c) const { return members[static_cast<unsigned char>(c)]; }
+    constexpr void add(std::string_view word) {
+        if (!word.empty()) members[static_cast<unsigned char>(word[0])] = true;
+    }
+    template <std::size_t N>
+    constexpr void add(const std::string_view (&words)[N]) {
+        for (const std::string_view word : words) add(word);
+    }
+    template <class T, std::size_t MaxSpellings, std::size_t Rows>
+    constexpr void add(const Words<T, MaxSpellings> (&table)[Rows]) {
+        for (const auto& row : table)
+            for (const auto& spelling : row.spellings) add(spelling);
+    }
+};
+
+}  // namespace quandora::combinators

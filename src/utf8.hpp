@@ -1,0 +1,110 @@
+// UTF-8 decoding helpers for text that may not be valid UTF-8. A C++ caller
+// can hand the core any bytes, so nothing here assumes validity.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace quandora::utf8 {
+
+// Longest prefix of the bytes at `pos` that can begin a well-formed sequence
+// (the "maximal subpart"), and whether that prefix is a whole character.
+struct SequenceInfo {
+    std::size_t length;  // 1 to 4; 1 for a byte that starts no sequence
+    bool complete;       // a whole well-formed character
+};
+
+constexpr SequenceInfo inspect(std::string_view text, std::size_t pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[pos + i]); };
+    const std::size_t available = text.size() - pos;
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80) return {1, true};
+
+    std::size_t need;
+    std::uint8_t second_lo = 0x80, second_hi = 0xBF;  // well-formed ranges of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 3;
+        if (lead == 0xE0) second_lo = 0xA0;  // no overlong forms
+        if (lead == 0xED) second_hi = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 4;
+        if (lead == 0xF0) second_lo = 0x90;  // no overlong forms
+        if (lead == 0xF4) second_hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return {1, false};
+    }
+
+    std::size_t length = 1;
+    for (; length < need && length < available; ++length) {
+        const std::uint8_t b = byte(length);
+        const bool ok = length == 1 ? (b >= second_lo && b <= second_hi) : (b >= 0x80 && b <= 0xBF);
+        if (!ok) break;
+    }
+    return {length, length == need};
+}
+
+// How far the scanner steps past the character at `pos`: one whole character,
+// or a single byte where the text is not well-formed.
+constexpr std::size_t step(std::string_view text, std::size_t pos) {
+    const SequenceInfo info = inspect(text, pos);
+    return info.complete ? info.length : 1;
+}
+
+constexpr bool is_valid(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const SequenceInfo info = inspect(text, pos);
+        if (!info.complete) return false;
+        pos += info.length;
+    }
+    return true;
+}
+
+inline constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
+
+// Appends `text` to `out`, each ill-formed subpart replaced by U+FFFD.
+template <class String>
+void append_lossy(String& out, std::string_view text) {
+    std::size_t run_start = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const SequenceInfo info = inspect(text, pos);
+        if (info.complete) {
+            pos += info.length;
+            continue;
+        }
+        out.append(text.substr(run_start, pos - run_start));
+        out.append(replacement_character);
+        pos += info.length;
+        run_start = pos;
+    }
+    out.append(text.substr(run_start));
+}
+
+// Encodes a scalar value; anything that is not one becomes U+FFFD.
+template <class String>
+void append_code_point(String& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+        out.append(replacement_character);
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c <= 0x10FFFF) {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.append(replacement_character);
+    }
+}
+
+}  // namespace quandora::utf8
