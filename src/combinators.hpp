@@ -206,15 +206,37 @@ struct Words {
     Spellings<MaxSpellings> spellings;
 };
 
+// The set of bytes that can begin a spelling of some table; a grammar uses it
+// to turn away positions where no phrase can start without trying its rules.
+struct ByteSet {
+    std::array<bool, 256> members{};
+
+    constexpr bool contains(char c) const { return members[static_cast<unsigned char>(c)]; }
+    constexpr void add(std::string_view word) {
+        if (!word.empty()) members[static_cast<unsigned char>(word[0])] = true;
+    }
+    template <std::size_t N>
+    constexpr void add(const std::string_view (&words)[N]) {
+        for (const std::string_view word : words) add(word);
+    }
+    template <class T, std::size_t MaxSpellings, std::size_t Rows>
+    constexpr void add(const Words<T, MaxSpellings> (&table)[Rows]) {
+        for (const auto& row : table)
+            for (const auto& spelling : row.spellings) add(spelling);
+    }
+};
+
 // The ordered choice of "keyword with value" over every spelling of a table,
 // rows in order and spellings in order within a row. Failing keywords consume
 // nothing, so trying them in a loop is that choice exactly.
 template <class T, std::size_t MaxSpellings>
 struct OneOf {
     std::span<const Words<T, MaxSpellings>> table;
+    ByteSet first_bytes;  // lets most positions fail on one lookup
 
     Reply<T> operator()(Input& in) const {
         const std::string_view rest = in.rest();
+        if (rest.empty() || !first_bytes.contains(rest[0])) return no_match();
         for (const auto& row : table) {
             for (const std::string_view spelling : row.spellings) {
                 if (begins_with(rest, spelling)) {
@@ -228,7 +250,9 @@ struct OneOf {
 };
 template <class T, std::size_t MaxSpellings, std::size_t Rows>
 constexpr OneOf<T, MaxSpellings> one_of(const Words<T, MaxSpellings> (&table)[Rows]) {
-    return {std::span<const Words<T, MaxSpellings>>(table)};
+    ByteSet first_bytes;
+    first_bytes.add(table);
+    return {std::span<const Words<T, MaxSpellings>>(table), first_bytes};
 }
 
 // The ordered choice of plain keywords from a list, yielding the one matched.
@@ -250,25 +274,5 @@ template <std::size_t N>
 constexpr OneOfKeywords one_of(const std::string_view (&words)[N]) {
     return {std::span<const std::string_view>(words)};
 }
-
-// The set of bytes that can begin a spelling of some table; a grammar uses it
-// to turn away positions where no phrase can start without trying its rules.
-struct ByteSet {
-    std::array<bool, 256> members{};
-
-    constexpr bool contains(char c) const { return members[static_cast<unsigned char>(c)]; }
-    constexpr void add(std::string_view word) {
-        if (!word.empty()) members[static_cast<unsigned char>(word[0])] = true;
-    }
-    template <std::size_t N>
-    constexpr void add(const std::string_view (&words)[N]) {
-        for (const std::string_view word : words) add(word);
-    }
-    template <class T, std::size_t MaxSpellings, std::size_t Rows>
-    constexpr void add(const Words<T, MaxSpellings> (&table)[Rows]) {
-        for (const auto& row : table)
-            for (const auto& spelling : row.spellings) add(spelling);
-    }
-};
 
 }  // namespace quandora::combinators
