@@ -213,4 +213,6 @@ PyObject* init_module() {
 }  // namespace
 }  // namespace quandora::python
 
-PyMODINIT_FUNC PyInit_quandora() { return quandora::python::guarded(quandora::python::init_module); }
+PyMODINIT_FUNC PyInit_quandora() {
+    return quandora::python::guarded(quandora::python::init_module);
+}

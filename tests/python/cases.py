@@ -129,7 +129,7 @@ OUT_OF_RANGE = [
 ]
 
 # Groups of phrases that give equal expressions; phrases of different groups
-# give different ones. Neighbouring groups differ in a single respect: the
+# give different ones. Some pairs of groups differ in a single respect: the
 # variant, the count, the weekday, the ordinal or the month.
 EQUAL_GROUPS = [
     ["hoje"],

@@ -22,7 +22,11 @@ TEXT_BINDING_ERRORS = [
     ((), {"x": 1}, "() got an unexpected keyword argument 'x'"),
     (("hoje", LOCALE, "x"), {"x": 1}, "() got an unexpected keyword argument 'x'"),
     (("hoje",), {"input": "hoje"}, "() got multiple values for argument 'input'"),
-    (("hoje", LOCALE), {"locale_name": LOCALE}, "() got multiple values for argument 'locale_name'"),
+    (
+        ("hoje", LOCALE),
+        {"locale_name": LOCALE},
+        "() got multiple values for argument 'locale_name'",
+    ),
     (("hoje", LOCALE, "x"), {"input": "hoje"}, "() got multiple values for argument 'input'"),
     ((), {"Input": "hoje", "locale_name": LOCALE}, "() got an unexpected keyword argument 'Input'"),
 ]
@@ -114,13 +118,15 @@ def test_str_subclasses_are_taken_by_value():
     assert str(raised.value) == "xyz\n^\n"
 
 
+# (positional, keyword, message without the method name). Python counts
+# `self` among the positional arguments, as for a `def relative_to(self, now)`.
 RELATIVE_TO_BINDING_ERRORS = [
-    ((), {}, "HumanDateExpr.relative_to() missing 1 required positional argument: 'now'"),
-    ((REFERENCE, REFERENCE), {}, "HumanDateExpr.relative_to() takes 2 positional arguments but 3 were given"),
-    ((), {"x": REFERENCE}, "HumanDateExpr.relative_to() got an unexpected keyword argument 'x'"),
-    ((REFERENCE,), {"x": 1}, "HumanDateExpr.relative_to() got an unexpected keyword argument 'x'"),
-    ((REFERENCE,), {"now": REFERENCE}, "HumanDateExpr.relative_to() got multiple values for argument 'now'"),
-    ((REFERENCE, REFERENCE), {"now": REFERENCE}, "HumanDateExpr.relative_to() got multiple values for argument 'now'"),
+    ((), {}, "() missing 1 required positional argument: 'now'"),
+    ((REFERENCE, REFERENCE), {}, "() takes 2 positional arguments but 3 were given"),
+    ((), {"x": REFERENCE}, "() got an unexpected keyword argument 'x'"),
+    ((REFERENCE,), {"x": 1}, "() got an unexpected keyword argument 'x'"),
+    ((REFERENCE,), {"now": REFERENCE}, "() got multiple values for argument 'now'"),
+    ((REFERENCE, REFERENCE), {"now": REFERENCE}, "() got multiple values for argument 'now'"),
 ]
 
 
@@ -128,7 +134,7 @@ RELATIVE_TO_BINDING_ERRORS = [
 def test_relative_to_binding_errors(args, kwargs, message):
     with pytest.raises(TypeError) as raised:
         pt("hoje").relative_to(*args, **kwargs)
-    assert str(raised.value) == message
+    assert str(raised.value) == "HumanDateExpr.relative_to" + message
 
 
 def test_relative_to_through_the_class_binds_self_first():

@@ -120,5 +120,5 @@ def test_stub_matches_the_module():
         runtime = list(inspect.signature(getattr(quandora, name)).parameters)
         assert [arg.arg for arg in node.args.args] == runtime
     classes = {node.name: node for node in tree.body if isinstance(node, ast.ClassDef)}
-    methods = {node.name for node in classes["HumanDateExpr"].body if isinstance(node, ast.FunctionDef)}
-    assert "relative_to" in methods
+    methods = classes["HumanDateExpr"].body
+    assert "relative_to" in {node.name for node in methods if isinstance(node, ast.FunctionDef)}
