@@ -1,6 +1,7 @@
 #include "arguments.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ void set_missing(const Signature& signature, std::span<PyObject* const> bound) {
 
 bool bind_arguments(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,
                     PyObject* kwnames, std::span<PyObject*> bound) {
+    assert(bound.size() == signature.parameters.size());
     const auto count = static_cast<Py_ssize_t>(signature.parameters.size());
     std::fill(bound.begin(), bound.end(), nullptr);
     std::copy_n(args, std::min(nargs, count), bound.begin());

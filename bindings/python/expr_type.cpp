@@ -2,7 +2,9 @@
 
 #include <datetime.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -51,18 +53,16 @@ std::optional<CalendarDate> calendar_date_of(PyObject* date) {
                                   static_cast<unsigned>(PyDateTime_GET_DAY(date)));
 }
 
-PyObject* date_out_of_range() {
-    PyErr_SetString(PyExc_OverflowError, "date value out of range");
-    return nullptr;
-}
-
 PyObject* resolution_to_python(const Resolution& resolution, const PyDateTime_CAPI& api) {
     if (std::holds_alternative<Absent>(resolution)) {
         Py_RETURN_NONE;
     }
+    // A RangeFailure of the core and a date Python cannot hold are one error
+    // to the caller: the day asked for lies outside what it can be given.
     const auto* date = std::get_if<CalendarDate>(&resolution);
     if (!date || date->year() < min_python_year || date->year() > max_python_year) {
-        return date_out_of_range();
+        PyErr_SetString(PyExc_OverflowError, "date value out of range");
+        return nullptr;
     }
     // Exactly datetime.date, whatever class `now` had.
     return api.Date_FromDate(date->year(), static_cast<int>(date->month()),
