@@ -6,9 +6,11 @@ inputs are sized so the whole file runs in well under two minutes. How the
 time grows with the size of hostile inputs is measured by bench/scaling.py.
 """
 
+import copy
 import datetime
 import sys
 import threading
+import weakref
 
 import pytest
 
@@ -98,6 +100,10 @@ PATHS = {
     "hash": lambda: hash(EXPR),
     "constructor": lambda: type(EXPR)(),
     "set attribute": lambda: setattr(EXPR, "x", 1),
+    "object.__new__": lambda: object.__new__(type(EXPR)),
+    "copy": lambda: copy.copy(EXPR),
+    "weak reference": lambda: weakref.ref(EXPR),
+    "method on another object": lambda: type(EXPR).relative_to(TEXT, REFERENCE),
 }
 
 WARM_UP_CALLS = 500
@@ -147,6 +153,20 @@ def test_large_payloads_keep_resident_memory_flat():
     call_many(workload, 300)
     grown = rss_bytes() - before
     assert grown < 32 * 1024 * 1024, f"resident memory grew by {grown} bytes"
+
+
+@pytest.mark.xfail(
+    strict=True,
+    reason="known fault: the binding reads str arguments with PyUnicode_AsUTF8AndSize, which "
+    "leaves a UTF-8 copy of a non-ASCII str attached to the caller's object after the call",
+)
+def test_a_call_leaves_no_converted_text_on_the_callers_str():
+    text = "ação, próxima sexta; " * 100_000
+    size = sys.getsizeof(text)
+    quandora.extract_all(text, LOCALE)
+    with pytest.raises(RuntimeError):
+        quandora.parse(text, LOCALE)
+    assert sys.getsizeof(text) == size
 
 
 # ---- threads ---------------------------------------------------------------
