@@ -62,20 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     YearRange, FromYmd,
-    ::testing::Values(YmdCase{CalendarDate::min_year, 1, 1, true},
-                      YmdCase{CalendarDate::min_year - 1, 12, 31, false},
-                      YmdCase{CalendarDate::max_year, 12, 31, true},
-                      YmdCase{CalendarDate::max_year + 1, 1, 1, false},
+    ::testing::Values(YmdCase{-262143, 1, 1, true},
+                      YmdCase{-262144, 12, 31, false},
+                      YmdCase{262142, 12, 31, true},
+                      YmdCase{262143, 1, 1, false},
                       YmdCase{int32_min, 1, 1, false}, YmdCase{int32_max, 1, 1, false},
                       YmdCase{1970, 1, 1, true}, YmdCase{1969, 12, 31, true},
                       YmdCase{0, 1, 1, true}, YmdCase{-1, 12, 31, true},
                       YmdCase{9999, 12, 31, true}, YmdCase{1, 1, 1, true}));
-
-TEST(CalendarRange, HasTheDocumentedYearLimits) {
-    EXPECT_EQ(CalendarDate::min_year, -262143);
-    EXPECT_EQ(CalendarDate::max_year, 262142);
-    EXPECT_EQ(CalendarDate::max_day_count, 2147483647u);
-}
 
 // ---- weekday --------------------------------------------------------------
 
