@@ -212,6 +212,10 @@ struct ByteSet {
     std::array<bool, 256> members{};
 
     constexpr bool contains(char c) const { return members[static_cast<unsigned char>(c)]; }
+    friend constexpr ByteSet operator|(ByteSet a, const ByteSet& b) {
+        for (std::size_t i = 0; i < a.members.size(); ++i) a.members[i] = a.members[i] || b.members[i];
+        return a;
+    }
     constexpr void add(std::string_view word) {
         if (!word.empty()) members[static_cast<unsigned char>(word[0])] = true;
     }
@@ -225,6 +229,24 @@ struct ByteSet {
             for (const auto& spelling : row.spellings) add(spelling);
     }
 };
+
+template <class... Tables>
+constexpr ByteSet first_bytes(const Tables&... tables) {
+    ByteSet set;
+    (set.add(tables), ...);
+    return set;
+}
+
+// `rule`, tried only where the next byte can begin it. Elsewhere it fails at
+// once without consuming anything, which is what the rule itself would do;
+// this keeps the many positions of a scan where no phrase starts cheap.
+template <class Rule>
+constexpr auto starting_with(ByteSet first, Rule rule) {
+    return [=](Input& in) -> Reply<ValueOf<Rule>> {
+        if (in.at_end() || !first.contains(in.text[in.pos])) return no_match();
+        return rule(in);
+    };
+}
 
 // The ordered choice of "keyword with value" over every spelling of a table,
 // rows in order and spellings in order within a row. Failing keywords consume

@@ -148,7 +148,7 @@ PyType_Slot slots[] = {
     {0, nullptr},
 };
 
-PyType_Spec spec = {
+PyType_Spec type_spec = {
     "builtins.HumanDateExpr",
     static_cast<int>(sizeof(PyHumanDateExpr)),
     0,
@@ -161,7 +161,7 @@ PyType_Spec spec = {
 PyTypeObject* expr_type() {
     static PyTypeObject* type = nullptr;
     if (!type) {
-        type = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&spec));
+        type = reinterpret_cast<PyTypeObject*>(PyType_FromSpec(&type_spec));
     }
     return type;
 }

@@ -95,20 +95,15 @@ constexpr Words<MonthOfYear, 4> month_names[] = {
     {MonthOfYear::December, {"dezembro", "dez.", "dez"}},
 };
 
-// Every phrase begins with the first keyword of one of the five rules, so a
-// position whose first byte begins none of them cannot start a phrase. The
-// entry turns such positions away at once, with the same result the full
-// choice would give: a failure at the start, where the last rule stops.
-constexpr ByteSet phrase_start_bytes = [] {
-    ByteSet set;
-    set.add(relative_day_words);
-    set.add(in_n_days_introducers);
-    set.add(ordinal_words);
-    set.add(demonstratives);
-    set.add(weekday_spellings);
-    set.add(next_week_words);
-    return set;
-}();
+// The bytes that can begin each kind of phrase: those that begin the first
+// keyword of its rule. Most positions of a scanned text begin no phrase at
+// all, and these sets let them fail on a lookup or two instead of running
+// every rule.
+constexpr ByteSet relative_day_starts = first_bytes(relative_day_words);
+constexpr ByteSet in_n_days_starts = first_bytes(in_n_days_introducers);
+constexpr ByteSet ordinal_weekday_of_month_starts = first_bytes(ordinal_words);
+constexpr ByteSet this_week_weekday_starts = first_bytes(demonstratives, weekday_spellings);
+constexpr ByteSet next_week_weekday_starts = first_bytes(next_week_words);
 
 // ---- rules ----------------------------------------------------------------
 
@@ -134,6 +129,10 @@ Reply<std::uint64_t> digit_number(Input& in) {
     }
     return value;
 }
+
+// Wraps a rule's value into the expression variant V.
+template <class V>
+constexpr auto as_expr = [](const auto& value) -> HumanDateExpr { return V{value}; };
 
 // Keeps the I-th value of a sequence.
 template <std::size_t I>
@@ -205,14 +204,24 @@ Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in) {
 // The ordinal reading comes before the bare weekday, so "quinta quinta-feira
 // de dez" is a fifth Thursday rather than a Thursday with text left over. The
 // next-week rule comes last: its failure is the one a failed parse reports.
+//
+// Each rule is tried only where the next byte can begin it; elsewhere it would
+// fail at its first keyword anyway, consuming nothing, so the result and the
+// position after a failure are the same.
 Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
     static constexpr auto phrase = choice(
-        map(relative_day, [](RelativeDayKind kind) -> HumanDateExpr { return RelativeDay{kind}; }),
-        map(in_n_days, [](std::uint64_t count) -> HumanDateExpr { return InNDays{count}; }),
-        map(ordinal_weekday_of_month, [](OrdinalWeekdayOfMonth o) -> HumanDateExpr { return o; }),
-        map(this_week_weekday, [](DayOfWeek day) -> HumanDateExpr { return ThisWeekWeekday{day}; }),
-        map(next_week_weekday, [](DayOfWeek day) -> HumanDateExpr { return NextWeekWeekday{day}; }));
-    if (in.at_end() || !phrase_start_bytes.contains(in.text[in.pos])) return no_match();
+        starting_with(relative_day_starts, map(relative_day, as_expr<RelativeDay>)),
+        starting_with(in_n_days_starts, map(in_n_days, as_expr<InNDays>)),
+        starting_with(ordinal_weekday_of_month_starts,
+                      map(ordinal_weekday_of_month, as_expr<OrdinalWeekdayOfMonth>)),
+        starting_with(this_week_weekday_starts, map(this_week_weekday, as_expr<ThisWeekWeekday>)),
+        starting_with(next_week_weekday_starts, map(next_week_weekday, as_expr<NextWeekWeekday>)));
+    static constexpr ByteSet phrase_starts = relative_day_starts | in_n_days_starts |
+                                             ordinal_weekday_of_month_starts |
+                                             this_week_weekday_starts | next_week_weekday_starts;
+    // Where no phrase can begin, fail as the choice would: at the start, with
+    // the empty failure of the last rule.
+    if (in.at_end() || !phrase_starts.contains(in.text[in.pos])) return no_match();
     return phrase(in);
 }
 
