@@ -97,17 +97,30 @@ void set_argument_type_error(const char* parameter, const char* expected, PyObje
                  Py_TYPE(object)->tp_name);
 }
 
-std::optional<std::string_view> utf8_argument(PyObject* object, const char* parameter) {
+std::optional<Utf8Text> utf8_argument(PyObject* object, const char* parameter) {
     if (!PyUnicode_Check(object)) {
         set_argument_type_error(parameter, "str", object);
         return std::nullopt;
     }
-    Py_ssize_t size = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(object, &size);
-    if (!data) {
+#if PY_VERSION_HEX < 0x030C0000
+    // Strings made by the old C API may not be in their compact form yet.
+    if (PyUnicode_READY(object) < 0) {
         return std::nullopt;
     }
-    return std::string_view(data, static_cast<std::size_t>(size));
+#endif
+    if (PyUnicode_IS_ASCII(object)) {
+        // Compact ASCII data is its own UTF-8 form.
+        return Utf8Text{std::string_view(static_cast<const char*>(PyUnicode_DATA(object)),
+                                         static_cast<std::size_t>(PyUnicode_GET_LENGTH(object))),
+                        PyRef()};
+    }
+    PyRef encoded = PyRef::steal(PyUnicode_AsUTF8String(object));
+    if (!encoded) {
+        return std::nullopt;
+    }
+    const std::string_view text(PyBytes_AS_STRING(encoded.get()),
+                                static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.get())));
+    return Utf8Text{text, std::move(encoded)};
 }
 
 }  // namespace quandora::python

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -42,7 +43,7 @@ std::optional<Locale> get_locale(std::string_view locale_name) {
 }
 
 struct TextRequest {
-    std::string_view input;
+    Utf8Text input;
     Locale locale;
 };
 
@@ -57,7 +58,7 @@ std::optional<TextRequest> read_text_request(const char* function_name, PyObject
     if (!bind_arguments(signature, args, nargs, kwnames, bound)) {
         return std::nullopt;
     }
-    const auto input = utf8_argument(bound[0], "input");
+    auto input = utf8_argument(bound[0], "input");
     if (!input) {
         return std::nullopt;
     }
@@ -65,11 +66,11 @@ std::optional<TextRequest> read_text_request(const char* function_name, PyObject
     if (!locale_name) {
         return std::nullopt;
     }
-    const auto locale = get_locale(*locale_name);
+    const auto locale = get_locale(locale_name->text);
     if (!locale) {
         return std::nullopt;
     }
-    return TextRequest{*input, *locale};
+    return TextRequest{std::move(*input), *locale};
 }
 
 PyObject* parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -78,7 +79,7 @@ PyObject* parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kw
         if (!request) {
             return nullptr;
         }
-        const ParseResult result = quandora::parse(request->input, request->locale);
+        const ParseResult result = quandora::parse(request->input.text, request->locale);
         if (const auto* expr = std::get_if<HumanDateExpr>(&result)) {
             return wrap_expr(*expr);
         }
@@ -96,7 +97,7 @@ PyObject* extract_all(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
             return nullptr;
         }
         const std::vector<HumanDateExpr> exprs =
-            quandora::extract_all(request->input, request->locale);
+            quandora::extract_all(request->input.text, request->locale);
         PyRef list = PyRef::steal(PyList_New(static_cast<Py_ssize_t>(exprs.size())));
         if (!list) {
             return nullptr;

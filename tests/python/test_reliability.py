@@ -155,11 +155,6 @@ def test_large_payloads_keep_resident_memory_flat():
     assert grown < 32 * 1024 * 1024, f"resident memory grew by {grown} bytes"
 
 
-@pytest.mark.xfail(
-    strict=True,
-    reason="known fault: the binding reads str arguments with PyUnicode_AsUTF8AndSize, which "
-    "leaves a UTF-8 copy of a non-ASCII str attached to the caller's object after the call",
-)
 def test_a_call_leaves_no_converted_text_on_the_callers_str():
     text = "ação, próxima sexta; " * 100_000
     size = sys.getsizeof(text)
