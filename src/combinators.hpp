@@ -30,11 +30,13 @@ using ValueOf = typename std::invoke_result_t<const Rule&, Input&>::value_type;
 // recoverable.
 inline Failure no_match() { return Failure{}; }
 
-// Byte-for-byte prefix test; the first-byte test up front keeps the common
-// mismatch to one comparison.
+// Byte-for-byte prefix test. Keywords are a few bytes long, and almost every
+// test fails on the first byte, so a plain loop beats a call to memcmp.
 constexpr bool begins_with(std::string_view rest, std::string_view word) {
-    return rest.size() >= word.size() && !word.empty() && rest[0] == word[0] &&
-           rest.substr(0, word.size()) == word;
+    if (word.empty() || rest.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (rest[i] != word[i]) return false;
+    return true;
 }
 
 // ---- token rules ----------------------------------------------------------

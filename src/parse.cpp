@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "combinators.hpp"
 #include "locales/pt_br.hpp"
 #include "quandora/grammar.hpp"
-#include "utf8.hpp"
 
 namespace quandora {
 namespace {
@@ -32,8 +32,9 @@ void scan_text(const DateGrammar& grammar, std::string_view text, OnPhrase&& on_
             pos = in.pos;
             continue;
         }
-        if (pos >= text.size()) return;
-        pos += utf8::step(text, pos);
+        in.pos = pos;
+        if (!combinators::any_char(in)) return;  // at the end of the text
+        pos = in.pos;
     }
 }
 
