@@ -12,7 +12,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -250,53 +249,69 @@ constexpr auto starting_with(ByteSet first, Rule rule) {
     };
 }
 
-// The ordered choice of "keyword with value" over every spelling of a table,
-// rows in order and spellings in order within a row. Failing keywords consume
-// nothing, so trying them in a loop is that choice exactly.
-template <class T, std::size_t MaxSpellings>
-struct OneOf {
-    std::span<const Words<T, MaxSpellings>> table;
-    ByteSet first_bytes;  // lets most positions fail on one lookup
+// The ordered choice of "keyword with value" over a list of keywords, in list
+// order. Failing keywords consume nothing, so trying them one after another is
+// that choice exactly. A keyword can only match where the input begins with
+// its first byte, so the keywords are kept grouped by first byte, list order
+// kept within each group: one lookup finds the few that can match, and the
+// first of them that does is the first of the whole list that does.
+template <class T, std::size_t Capacity>
+class OneOf {
+public:
+    struct Keyword {
+        std::string_view word;
+        T value;
+    };
+
+    template <class Each>
+    constexpr explicit OneOf(Each for_each_keyword) {
+        std::array<std::size_t, 257> group_size{};
+        for_each_keyword([&](std::string_view word, const T&) {
+            if (!word.empty()) ++group_size[static_cast<unsigned char>(word[0])];
+        });
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            group_end_[byte + 1] = group_end_[byte] + group_size[byte];
+        std::array<std::size_t, 257> next = group_end_;
+        for_each_keyword([&](std::string_view word, const T& value) {
+            if (!word.empty()) keywords_[next[static_cast<unsigned char>(word[0])]++] = {word, value};
+        });
+    }
 
     Reply<T> operator()(Input& in) const {
         const std::string_view rest = in.rest();
-        if (rest.empty() || !first_bytes.contains(rest[0])) return no_match();
-        for (const auto& row : table) {
-            for (const std::string_view spelling : row.spellings) {
-                if (begins_with(rest, spelling)) {
-                    in.pos += spelling.size();
-                    return row.value;
-                }
+        if (rest.empty()) return no_match();
+        const auto byte = static_cast<unsigned char>(rest[0]);
+        for (std::size_t i = group_end_[byte]; i < group_end_[byte + 1]; ++i) {
+            if (begins_with(rest, keywords_[i].word)) {
+                in.pos += keywords_[i].word.size();
+                return keywords_[i].value;
             }
         }
         return no_match();
     }
+
+private:
+    std::array<Keyword, Capacity> keywords_{};
+    // Group b is keywords_[group_end_[b], group_end_[b + 1]).
+    std::array<std::size_t, 257> group_end_{};
 };
+
+// Every spelling of a word table, rows in order and spellings in order within
+// a row, each yielding its row's value.
 template <class T, std::size_t MaxSpellings, std::size_t Rows>
-constexpr OneOf<T, MaxSpellings> one_of(const Words<T, MaxSpellings> (&table)[Rows]) {
-    ByteSet first_bytes;
-    first_bytes.add(table);
-    return {std::span<const Words<T, MaxSpellings>>(table), first_bytes};
+constexpr auto one_of(const Words<T, MaxSpellings> (&table)[Rows]) {
+    return OneOf<T, Rows * MaxSpellings>([&](auto&& visit) {
+        for (const auto& row : table)
+            for (const auto& spelling : row.spellings) visit(spelling, row.value);
+    });
 }
 
-// The ordered choice of plain keywords from a list, yielding the one matched.
-struct OneOfKeywords {
-    std::span<const std::string_view> words;
-
-    Reply<std::string_view> operator()(Input& in) const {
-        const std::string_view rest = in.rest();
-        for (const std::string_view word : words) {
-            if (begins_with(rest, word)) {
-                in.pos += word.size();
-                return word;
-            }
-        }
-        return no_match();
-    }
-};
+// A list of plain keywords, yielding the one matched.
 template <std::size_t N>
-constexpr OneOfKeywords one_of(const std::string_view (&words)[N]) {
-    return {std::span<const std::string_view>(words)};
+constexpr auto one_of(const std::string_view (&words)[N]) {
+    return OneOf<std::string_view, N>([&](auto&& visit) {
+        for (const auto& word : words) visit(word, word);
+    });
 }
 
 }  // namespace quandora::combinators
