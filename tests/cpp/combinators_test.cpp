@@ -279,6 +279,30 @@ TEST(WordTable, FailsWithoutConsuming) {
     }
 }
 
+// Rows whose spellings begin with different bytes, interleaved: whatever the
+// table does to find candidates quickly, the first spelling in table order
+// that matches must win.
+constexpr c::Words<int, 2> interleaved[] = {
+    {1, {"xa", "b"}},
+    {2, {"ba", "x"}},
+    {3, {"xab", "bab"}},
+};
+
+TEST(WordTable, KeepsTableOrderAcrossRowsWithMixedFirstBytes) {
+    const auto rule = c::one_of(interleaved);
+    struct Case {
+        std::string_view text;
+        int value;
+        std::size_t pos;
+    };
+    for (const Case& t : {Case{"xab", 1, 2}, Case{"bab", 1, 1}, Case{"xy", 2, 1}, Case{"b", 1, 1}}) {
+        SCOPED_TRACE(t.text);
+        const auto got = run_rule(rule, t.text);
+        EXPECT_EQ(got.value, t.value);
+        EXPECT_EQ(got.pos, t.pos);
+    }
+}
+
 constexpr std::string_view next_words[] = {"prox.", "prox"};
 
 TEST(KeywordList, YieldsTheFirstKeywordThatMatches) {
