@@ -7,8 +7,6 @@ import sys
 import textwrap
 import tracemalloc
 
-LOCALE = "pt-BR"
-
 
 def rss_bytes():
     """Resident set size of this process now (not the peak)."""

@@ -92,7 +92,12 @@ def test_lone_surrogate_is_the_interpreters_own_error(text, locale_name):
 
 
 @pytest.mark.parametrize(
-    "locale_name", ["pt-br", "pt_BR", "pt", "PT-BR", "", " pt-BR", "pt-BR ", "pt-BR\x00", "pt-BRé"]
+    "locale_name",
+    [
+        "pt-br", "pt_BR", "pt", "PT-BR", "", " pt-BR", "pt-BR ", "pt-BRé",
+        # Names that only look right: an embedded NUL must not end the name.
+        "pt-BR\x00", "pt-BR\x00x", "😀", "pt-BR\U0001F600", "pt\u2011BR",
+    ],
 )
 def test_unknown_locale_names_the_locale_as_passed(locale_name):
     for function in TEXT_FUNCTIONS:
@@ -101,20 +106,29 @@ def test_unknown_locale_names_the_locale_as_passed(locale_name):
         assert raised.value.args == ("Unknown locale: " + locale_name,)
 
 
-class Text(str):
-    """A str subclass whose __str__ must play no part."""
+class StrThatLies(str):
+    """A str whose __str__ and __eq__ disagree with its value; only the value counts."""
 
     def __str__(self):
         return "en"
 
+    def __eq__(self, other):
+        return True
+
+    __hash__ = str.__hash__
+
 
 def test_str_subclasses_are_taken_by_value():
-    assert quandora.parse(Text("amanhã"), Text(LOCALE)) == pt("amanhã")
-    assert quandora.extract_all(Text("hoje e amanhã"), Text(LOCALE)) == [pt("hoje"), pt("amanhã")]
-    with pytest.raises(ValueError, match="^Unknown locale: pt-br$"):
-        quandora.parse("hoje", Text("pt-br"))
+    assert quandora.parse(StrThatLies("amanhã"), StrThatLies(LOCALE)) == pt("amanhã")
+    assert quandora.extract_all(StrThatLies("hoje e esta sexta"), StrThatLies(LOCALE)) == [
+        pt("hoje"),
+        pt("esta sexta"),
+    ]
+    with pytest.raises(ValueError) as raised:
+        quandora.parse("hoje", StrThatLies("pt-br"))
+    assert str(raised.value) == "Unknown locale: pt-br"
     with pytest.raises(RuntimeError) as raised:
-        quandora.parse(Text("xyz"), LOCALE)
+        quandora.parse(StrThatLies("xyz"), LOCALE)
     assert str(raised.value) == "xyz\n^\n"
 
 

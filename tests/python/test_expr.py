@@ -145,6 +145,12 @@ class ShiftedYear(datetime.date):
         return 1
 
 
+class ShiftedMoment(datetime.datetime):
+    @property
+    def year(self):
+        return 1900
+
+
 UTC_PLUS_14 = datetime.timezone(datetime.timedelta(hours=14))
 
 
@@ -155,12 +161,16 @@ UTC_PLUS_14 = datetime.timezone(datetime.timedelta(hours=14))
         datetime.datetime(2024, 5, 15, 10, 30),
         datetime.datetime(2024, 5, 15, 23, 59, 59, tzinfo=UTC_PLUS_14),
         ShiftedYear(2024, 5, 15),
-        type("Moment", (datetime.datetime,), {})(2024, 5, 15, 1),
+        ShiftedMoment(2024, 5, 15, 23, 59),
     ],
     ids=["date", "datetime", "aware datetime", "date subclass", "datetime subclass"],
 )
 def test_relative_to_takes_the_date_part_and_returns_a_plain_date(now):
-    for phrase, expected in [("amanhã", datetime.date(2024, 5, 16)), ("hoje", REFERENCE)]:
+    for phrase, expected in [
+        ("amanhã", datetime.date(2024, 5, 16)),
+        ("hoje", REFERENCE),
+        ("primeira segunda de março", datetime.date(2024, 3, 4)),  # the year counts too
+    ]:
         result = pt(phrase).relative_to(now)
         assert type(result) is datetime.date
         assert result == expected

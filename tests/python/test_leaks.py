@@ -1,106 +1,128 @@
-"""Reference and memory leaks on every path, successful and failing.
+"""Reference and memory leaks: every function and method on each of its paths,
+successful and failing, called thousands of times over.
 
-Each path is called many times over; a leak of one reference or one object per
-call would show as a refcount or traced-memory growth proportional to the
-number of calls, far above the noise allowed here.
+A reference kept per call shows as a refcount growth proportional to the
+number of calls, a Python object kept per call as traced-memory growth, and a
+leak in the core's own allocations (which tracemalloc does not see) as growth
+of the resident set.
 """
 
+import copy
 import datetime
-import gc
 import sys
-import tracemalloc
+import weakref
 
 import pytest
 
 import quandora
 from cases import LOCALE, REFERENCE, pt
+from reliability_helpers import call_many, rss_bytes, traced_growth
 
-CALLS = 3000
 
-# Arguments shared by the paths, so their refcounts tell whether a call keeps
-# a reference to what it was given.
-TEXT = "próxima sexta"
-LOCATED = "próxima ção\nx"
-DATETIME = datetime.datetime(2024, 5, 15, 10, 30)
+class DateWithOtherFields(datetime.date):
+    """A date whose public fields lie; the binding reads the stored ones."""
+
+    year = property(lambda self: 1999)
+
+
 EXPR = pt("amanhã")
 OTHER = pt("próxima sexta")
 ABSENT = pt("quinta segunda de fevereiro")
-HUGE = pt("daqui 3000000000 dias")
-HumanDateExpr = type(EXPR)
+TOO_FAR = pt("daqui 3000000000 dias")
+LAST_DAY = datetime.date(9999, 12, 31)
+NOW_TIME = datetime.datetime(2024, 5, 15, 10, 30)
+TEXT = "próxima sexta"
+MIXED = "hoje, amanhã e depois de amanhã; daqui 3 dias, primeira segunda de março, esta sexta"
 
+# Every function and method on each of its paths, successful and failing.
 PATHS = {
-    "parse": lambda: quandora.parse(TEXT, LOCALE),
-    "parse by keyword": lambda: quandora.parse(input=TEXT, locale_name=LOCALE),
-    "parse report": lambda: quandora.parse("xyz", LOCALE),
-    "parse located report": lambda: quandora.parse(LOCATED, LOCALE),
-    "unknown locale": lambda: quandora.parse(TEXT, "en"),
-    "input type": lambda: quandora.parse(DATETIME, LOCALE),
-    "locale type": lambda: quandora.parse(TEXT, DATETIME),
-    "lone surrogate": lambda: quandora.parse("\ud800", LOCALE),
-    "missing argument": lambda: quandora.parse(TEXT),
-    "too many arguments": lambda: quandora.parse(TEXT, LOCALE, TEXT),
-    "unexpected keyword": lambda: quandora.parse(TEXT, LOCALE, x=TEXT),
-    "multiple values": lambda: quandora.parse(TEXT, input=TEXT),
-    "extract_all": lambda: quandora.extract_all("hoje, amanhã e próxima sexta", LOCALE),
-    "extract_all nothing": lambda: quandora.extract_all(TEXT[:4], LOCALE),
+    "parse relative day": lambda: quandora.parse("depois de amanhã", LOCALE),
+    "parse in n days": lambda: quandora.parse("daqui 18446744073709551615 dias", LOCALE),
+    "parse ordinal": lambda: quandora.parse("terceiro domingo de out.", LOCALE),
+    "parse this week": lambda: quandora.parse("esta sexta", LOCALE),
+    "parse next week": lambda: quandora.parse(input=TEXT, locale_name=LOCALE),
+    "parse fails": lambda: quandora.parse("xyz", LOCALE),
+    "parse leaves text": lambda: quandora.parse("hoje ", LOCALE),
+    "parse fails located": lambda: quandora.parse("próxima ção\nx", LOCALE),
+    "parse unknown locale": lambda: quandora.parse(TEXT, "en"),
+    "parse input type": lambda: quandora.parse(b"hoje", LOCALE),
+    "parse locale type": lambda: quandora.parse(TEXT, None),
+    "parse lone surrogate": lambda: quandora.parse("hoje\ud800", LOCALE),
+    "parse locale surrogate": lambda: quandora.parse(TEXT, "\udc80"),
+    "parse missing argument": lambda: quandora.parse(TEXT),
+    "parse too many": lambda: quandora.parse(TEXT, LOCALE, TEXT),
+    "parse unexpected keyword": lambda: quandora.parse(TEXT, LOCALE, now=TEXT),
+    "parse given twice": lambda: quandora.parse(TEXT, input=TEXT),
+    "extract_all many": lambda: quandora.extract_all(MIXED, LOCALE),
+    "extract_all none": lambda: quandora.extract_all("xyz xyz", LOCALE),
+    "extract_all unknown locale": lambda: quandora.extract_all(MIXED, "pt_BR"),
+    "extract_all input type": lambda: quandora.extract_all(123, LOCALE),
+    "extract_all lone surrogate": lambda: quandora.extract_all("\ud800", LOCALE),
+    "extract_all missing": lambda: quandora.extract_all(),
     "relative_to date": lambda: EXPR.relative_to(REFERENCE),
-    "relative_to datetime": lambda: EXPR.relative_to(now=DATETIME),
+    "relative_to datetime by keyword": lambda: OTHER.relative_to(now=NOW_TIME),
+    "relative_to date subclass": lambda: EXPR.relative_to(DateWithOtherFields(2024, 5, 15)),
     "relative_to absent": lambda: ABSENT.relative_to(REFERENCE),
-    "relative_to overflow": lambda: HUGE.relative_to(REFERENCE),
-    "relative_to type": lambda: EXPR.relative_to(TEXT),
-    "relative_to binding": lambda: EXPR.relative_to(REFERENCE, now=REFERENCE),
-    "equality": lambda: (EXPR == OTHER, EXPR != EXPR),
-    "other type": lambda: (EXPR == TEXT, EXPR != TEXT),
+    "relative_to range failure": lambda: TOO_FAR.relative_to(REFERENCE),
+    "relative_to past 9999": lambda: EXPR.relative_to(LAST_DAY),
+    "relative_to type": lambda: EXPR.relative_to("2024-05-15"),
+    "relative_to arguments": lambda: EXPR.relative_to(REFERENCE, now=REFERENCE),
+    "equal and not equal": lambda: (EXPR == OTHER, EXPR != pt("amanhã")),
+    "compare with str": lambda: (EXPR == TEXT, EXPR != TEXT),
     "ordering": lambda: EXPR < OTHER,
-    "constructor": lambda: HumanDateExpr(),
     "hash": lambda: hash(EXPR),
+    "constructor": lambda: type(EXPR)(),
+    "set attribute": lambda: setattr(EXPR, "x", 1),
+    "object.__new__": lambda: object.__new__(type(EXPR)),
+    "copy": lambda: copy.copy(EXPR),
+    "weak reference": lambda: weakref.ref(EXPR),
+    "method on another object": lambda: type(EXPR).relative_to(TEXT, REFERENCE),
 }
 
-WATCHED = {
-    "text": TEXT,
-    "located text": LOCATED,
-    "locale": LOCALE,
-    "datetime": DATETIME,
-    "reference": REFERENCE,
-    "expression": EXPR,
-    "other expression": OTHER,
-    "class": HumanDateExpr,
-    "date class": datetime.date,
-    "None": None,
-    "True": True,
-    "False": False,
-    "NotImplemented": NotImplemented,
-}
-
-
-def call_repeatedly(path, times):
-    for _ in range(times):
-        try:
-            path()
-        except Exception:
-            pass
-
-
-def refcounts():
-    return {name: sys.getrefcount(value) for name, value in WATCHED.items()}
+WARM_UP_CALLS = 500
+REFCOUNT_CALLS = 2000
+TRACED_CALLS = 8000
+# A leak of one small object per call would hold 8000 * 32 bytes or more.
+ALLOWED_GROWTH = 64 * 1024
+WATCHED = [LOCALE, TEXT, MIXED, REFERENCE, NOW_TIME, EXPR, OTHER, ABSENT, LAST_DAY, type(EXPR),
+           datetime.date, None, True, False, NotImplemented]
 
 
 @pytest.mark.parametrize("path", PATHS.values(), ids=PATHS.keys())
-def test_no_leak(path):
-    call_repeatedly(path, 100)  # first-use caches: type object, datetime capsule, UTF-8 forms
-    gc.collect()
-    before = refcounts()
-    tracemalloc.start()
-    try:
-        start, _ = tracemalloc.get_traced_memory()
-        call_repeatedly(path, CALLS)
-        gc.collect()
-        end, _ = tracemalloc.get_traced_memory()
-    finally:
-        tracemalloc.stop()
-    after = refcounts()
+def test_repeated_calls_hold_no_memory_or_references(path):
+    call_many(path, WARM_UP_CALLS)  # lazily made type, interned names, caches
 
-    changed = {name: after[name] - before[name] for name in before}
-    assert {name: delta for name, delta in changed.items() if abs(delta) > CALLS // 10} == {}
-    # A leaked object per call would be at least CALLS * 16 bytes.
-    assert end - start < CALLS
+    refcounts = [sys.getrefcount(obj) for obj in WATCHED]
+    call_many(path, REFCOUNT_CALLS)
+    # A reference kept per call would add 2000; the interpreter's own noise
+    # (None, booleans) stays far below that.
+    for obj, before in zip(WATCHED, refcounts):
+        assert abs(sys.getrefcount(obj) - before) < 50, obj
+
+    assert traced_growth(path, TRACED_CALLS) < ALLOWED_GROWTH
+
+
+def test_large_payloads_keep_resident_memory_flat():
+    # Reports, lists and texts of tens of kilobytes per call: a leak in the
+    # core's own allocations (not traced by tracemalloc) would add hundreds
+    # of megabytes here.
+    failing = "próxima " + "x" * 60_000
+    located = "hoje " * 10_000 + "\n" + "linha " * 5_000
+    found = "hoje amanhã " * 5_000
+    expressions = quandora.extract_all(found, LOCALE)
+
+    def workload():
+        for text in (failing, located):
+            try:
+                quandora.parse(text, LOCALE)
+            except RuntimeError:
+                pass
+        quandora.extract_all(found, LOCALE)
+        for expression in expressions[:200]:
+            expression.relative_to(REFERENCE)
+
+    call_many(workload, 30)
+    before = rss_bytes()
+    call_many(workload, 300)
+    grown = rss_bytes() - before
+    assert grown < 32 * 1024 * 1024, f"resident memory grew by {grown} bytes"

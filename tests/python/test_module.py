@@ -6,7 +6,6 @@ import pathlib
 import shutil
 import subprocess
 import sys
-import textwrap
 import types
 
 import pytest
@@ -65,34 +64,6 @@ def test_import_again_gives_the_same_module(monkeypatch):
     assert again is quandora
     assert again.parse is quandora.parse
     assert again.__all__ == ["parse", "extract_all"]
-
-
-def run_python(code):
-    return subprocess.run(
-        [sys.executable, "-c", textwrap.dedent(code)],
-        capture_output=True,
-        text=True,
-        timeout=60,
-    )
-
-
-def test_second_interpreter_is_refused():
-    pytest.importorskip("_xxsubinterpreters")
-    result = run_python(
-        """
-        import quandora, _xxsubinterpreters as interpreters
-        interpreter = interpreters.create()
-        try:
-            interpreters.run_string(interpreter, "import quandora")
-        except interpreters.RunFailedError as error:
-            print(error)
-        else:
-            print("imported")
-        """
-    )
-    assert result.returncode == 0, result.stderr
-    assert "ImportError" in result.stdout
-    assert "sub-interpreters" in result.stdout
 
 
 def test_only_the_init_function_is_exported():

@@ -1,4 +1,4 @@
-"""Reliability of the module under volume, threads, sub-interpreters, huge and
+"""Reliability of the module under threads, sub-interpreters, huge and
 hostile texts, and odd but legal arguments.
 
 Nothing here measures speed: every test checks results or memory, and the
@@ -6,50 +6,16 @@ inputs are sized so the whole file runs in well under two minutes. How the
 time grows with the size of hostile inputs is measured by bench/scaling.py.
 """
 
-import copy
 import datetime
 import sys
 import threading
-import weakref
 
 import pytest
 
 import quandora
-from reliability_helpers import LOCALE, call_many, rss_bytes, run_fresh_interpreter, traced_growth
-
-REFERENCE = datetime.date(2024, 5, 15)  # a Wednesday
-
-
-def pt(text):
-    return quandora.parse(text, LOCALE)
-
-
-def day(offset):
-    return REFERENCE + datetime.timedelta(days=offset)
-
-
-class DateWithOtherFields(datetime.date):
-    """A date whose public fields lie; the binding must read the stored ones."""
-
-    year = property(lambda self: 1999)
-    month = property(lambda self: 1)
-    day = property(lambda self: 1)
-
-
-class DateTimeWithOtherFields(datetime.datetime):
-    year = property(lambda self: 1999)
-
-
-class StrThatLies(str):
-    """A str whose __str__ and __eq__ disagree with its value; only the value counts."""
-
-    def __str__(self):
-        return "amanhã"
-
-    def __eq__(self, other):
-        return True
-
-    __hash__ = str.__hash__
+from cases import LOCALE, REFERENCE, pt
+from cases import days as day
+from reliability_helpers import run_fresh_interpreter
 
 
 EXPR = pt("amanhã")
@@ -58,101 +24,6 @@ ABSENT = pt("quinta segunda de fevereiro")
 TOO_FAR = pt("daqui 3000000000 dias")
 LAST_DAY = datetime.date(9999, 12, 31)
 NOW_TIME = datetime.datetime(2024, 5, 15, 10, 30)
-TEXT = "próxima sexta"
-MIXED = "hoje, amanhã e depois de amanhã; daqui 3 dias, primeira segunda de março, esta sexta"
-
-# Every function and method on each of its paths, successful and failing.
-PATHS = {
-    "parse relative day": lambda: quandora.parse("depois de amanhã", LOCALE),
-    "parse in n days": lambda: quandora.parse("daqui 18446744073709551615 dias", LOCALE),
-    "parse ordinal": lambda: quandora.parse("terceiro domingo de out.", LOCALE),
-    "parse this week": lambda: quandora.parse("esta sexta", LOCALE),
-    "parse next week": lambda: quandora.parse(input=TEXT, locale_name=LOCALE),
-    "parse fails": lambda: quandora.parse("xyz", LOCALE),
-    "parse leaves text": lambda: quandora.parse("hoje ", LOCALE),
-    "parse fails located": lambda: quandora.parse("próxima ção\nx", LOCALE),
-    "parse unknown locale": lambda: quandora.parse(TEXT, "en"),
-    "parse input type": lambda: quandora.parse(b"hoje", LOCALE),
-    "parse locale type": lambda: quandora.parse(TEXT, None),
-    "parse lone surrogate": lambda: quandora.parse("hoje\ud800", LOCALE),
-    "parse locale surrogate": lambda: quandora.parse(TEXT, "\udc80"),
-    "parse missing argument": lambda: quandora.parse(TEXT),
-    "parse too many": lambda: quandora.parse(TEXT, LOCALE, TEXT),
-    "parse unexpected keyword": lambda: quandora.parse(TEXT, LOCALE, now=TEXT),
-    "parse given twice": lambda: quandora.parse(TEXT, input=TEXT),
-    "extract_all many": lambda: quandora.extract_all(MIXED, LOCALE),
-    "extract_all none": lambda: quandora.extract_all("xyz xyz", LOCALE),
-    "extract_all unknown locale": lambda: quandora.extract_all(MIXED, "pt_BR"),
-    "extract_all input type": lambda: quandora.extract_all(123, LOCALE),
-    "extract_all lone surrogate": lambda: quandora.extract_all("\ud800", LOCALE),
-    "extract_all missing": lambda: quandora.extract_all(),
-    "relative_to date": lambda: EXPR.relative_to(REFERENCE),
-    "relative_to datetime by keyword": lambda: OTHER.relative_to(now=NOW_TIME),
-    "relative_to date subclass": lambda: EXPR.relative_to(DateWithOtherFields(2024, 5, 15)),
-    "relative_to absent": lambda: ABSENT.relative_to(REFERENCE),
-    "relative_to range failure": lambda: TOO_FAR.relative_to(REFERENCE),
-    "relative_to past 9999": lambda: EXPR.relative_to(LAST_DAY),
-    "relative_to type": lambda: EXPR.relative_to("2024-05-15"),
-    "relative_to arguments": lambda: EXPR.relative_to(REFERENCE, now=REFERENCE),
-    "equal and not equal": lambda: (EXPR == OTHER, EXPR != pt("amanhã")),
-    "compare with str": lambda: (EXPR == TEXT, EXPR != TEXT),
-    "ordering": lambda: EXPR < OTHER,
-    "hash": lambda: hash(EXPR),
-    "constructor": lambda: type(EXPR)(),
-    "set attribute": lambda: setattr(EXPR, "x", 1),
-    "object.__new__": lambda: object.__new__(type(EXPR)),
-    "copy": lambda: copy.copy(EXPR),
-    "weak reference": lambda: weakref.ref(EXPR),
-    "method on another object": lambda: type(EXPR).relative_to(TEXT, REFERENCE),
-}
-
-WARM_UP_CALLS = 500
-REFCOUNT_CALLS = 2000
-TRACED_CALLS = 8000
-# A leak of one small object per call would hold 8000 * 32 bytes or more.
-ALLOWED_GROWTH = 64 * 1024
-WATCHED = [LOCALE, TEXT, MIXED, REFERENCE, NOW_TIME, EXPR, OTHER, ABSENT, LAST_DAY, type(EXPR),
-           datetime.date, None, True, False, NotImplemented]
-
-
-@pytest.mark.parametrize("path", PATHS.values(), ids=PATHS.keys())
-def test_repeated_calls_hold_no_memory_or_references(path):
-    call_many(path, WARM_UP_CALLS)  # lazily made type, interned names, caches
-
-    refcounts = [sys.getrefcount(obj) for obj in WATCHED]
-    call_many(path, REFCOUNT_CALLS)
-    # A reference kept per call would add 2000; the interpreter's own noise
-    # (None, booleans) stays far below that.
-    for obj, before in zip(WATCHED, refcounts):
-        assert abs(sys.getrefcount(obj) - before) < 50, obj
-
-    assert traced_growth(path, TRACED_CALLS) < ALLOWED_GROWTH
-
-
-def test_large_payloads_keep_resident_memory_flat():
-    # Reports, lists and texts of tens of kilobytes per call: a leak in the
-    # core's own allocations (not traced by tracemalloc) would add hundreds
-    # of megabytes here.
-    failing = "próxima " + "x" * 60_000
-    located = "hoje " * 10_000 + "\n" + "linha " * 5_000
-    found = "hoje amanhã " * 5_000
-    expressions = quandora.extract_all(found, LOCALE)
-
-    def workload():
-        for text in (failing, located):
-            try:
-                quandora.parse(text, LOCALE)
-            except RuntimeError:
-                pass
-        quandora.extract_all(found, LOCALE)
-        for expression in expressions[:200]:
-            expression.relative_to(REFERENCE)
-
-    call_many(workload, 30)
-    before = rss_bytes()
-    call_many(workload, 300)
-    grown = rss_bytes() - before
-    assert grown < 32 * 1024 * 1024, f"resident memory grew by {grown} bytes"
 
 
 def test_a_call_leaves_no_converted_text_on_the_callers_str():
@@ -289,7 +160,7 @@ def test_second_interpreter_gets_import_error_and_main_keeps_working():
         pytest.skip("this interpreter has no sub-interpreter module")
     assert result.returncode == 0, result.stderr
     outcome, still_works = result.stdout.splitlines()
-    assert outcome.startswith("ImportError: ")
+    assert outcome.startswith("ImportError: ") and "sub-interpreters" in outcome
     assert still_works == "True"
 
 
@@ -371,32 +242,6 @@ def test_tens_of_megabytes_of_prose_with_phrases():
 # ---- strange but legal arguments -------------------------------------------
 
 
-def test_str_subclass_is_read_by_its_value():
-    assert quandora.parse(StrThatLies("hoje"), LOCALE) == pt("hoje")
-    assert quandora.extract_all(StrThatLies("hoje e esta sexta"), StrThatLies(LOCALE)) == [
-        pt("hoje"),
-        pt("esta sexta"),
-    ]
-    with pytest.raises(ValueError) as raised:
-        quandora.parse("hoje", StrThatLies("en"))
-    assert str(raised.value) == "Unknown locale: en"
-    with pytest.raises(RuntimeError) as raised:
-        quandora.parse(StrThatLies("xyz"), LOCALE)
-    assert str(raised.value) == "xyz\n^\n"
-
-
-@pytest.mark.parametrize(
-    "now",
-    [DateWithOtherFields(2024, 5, 15), DateTimeWithOtherFields(2024, 5, 15, 23, 59)],
-    ids=["date subclass", "datetime subclass"],
-)
-def test_date_subclass_is_read_by_its_stored_fields(now):
-    result = EXPR.relative_to(now)
-    assert result == datetime.date(2024, 5, 16)
-    assert type(result) is datetime.date
-    assert pt("primeira segunda de março").relative_to(now) == datetime.date(2024, 3, 4)
-
-
 @pytest.mark.parametrize(
     "text, report",
     [
@@ -417,15 +262,6 @@ def test_unusual_characters_in_reports(text, report):
 def test_unusual_characters_in_scanned_text():
     found = quandora.extract_all("😀hoje😀\x00amanhã\U0010FFFFsexta", LOCALE)
     assert found == [pt("hoje"), pt("amanhã"), pt("sexta")]
-
-
-@pytest.mark.parametrize(
-    "locale_name", ["pt-BR\x00", "pt-BR\x00x", "😀", "pt-BR\U0001F600", "pt\u2011BR"]
-)
-def test_locale_names_that_only_look_right(locale_name):
-    with pytest.raises(ValueError) as raised:
-        quandora.parse("hoje", locale_name)
-    assert str(raised.value) == "Unknown locale: " + locale_name
 
 
 @pytest.mark.parametrize(
