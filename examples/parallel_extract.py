@@ -16,6 +16,7 @@ import concurrent.futures
 import datetime
 import itertools
 import os
+import sys
 
 import quandora
 
@@ -66,8 +67,7 @@ def main(argv=None):
         results = pool.map(dates_in_file, args.files, itertools.repeat(args.reference),
                            chunksize=chunksize)
         for path, found in zip(args.files, results):
-            for number, day in found:
-                print(f"{path}:{number}\t{day}")
+            sys.stdout.write("".join(f"{path}:{number}\t{day}\n" for number, day in found))
 
 
 if __name__ == "__main__":
