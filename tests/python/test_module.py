@@ -78,8 +78,10 @@ def test_only_the_init_function_is_exported():
 
 
 def stub_tree():
-    stub = pathlib.Path(quandora.__file__).with_name("quandora.pyi")
-    assert stub.is_file(), "the type stub is installed beside the module"
+    # A stub-only package beside the module: the form that both mypy and
+    # pyright find for an installed extension module.
+    stub = pathlib.Path(quandora.__file__).with_name("quandora-stubs") / "__init__.pyi"
+    assert stub.is_file(), "the type stubs are installed beside the module"
     return ast.parse(stub.read_text(encoding="utf-8"))
 
 
