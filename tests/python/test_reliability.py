@@ -160,7 +160,10 @@ def test_second_interpreter_gets_import_error_and_main_keeps_working():
         pytest.skip("this interpreter has no sub-interpreter module")
     assert result.returncode == 0, result.stderr
     outcome, still_works = result.stdout.splitlines()
-    assert outcome.startswith("ImportError: ") and "sub-interpreters" in outcome
+    # 3.11 runs the module's initialiser, which refuses ("sub-interpreters");
+    # 3.12 and later refuse a single-phase module themselves ("subinterpreters").
+    assert outcome.startswith("ImportError: ")
+    assert "sub-interpreters" in outcome or "subinterpreters" in outcome
     assert still_works == "True"
 
 
