@@ -15,9 +15,10 @@ or quoted, without the future import:
 
     def due(expr: "quandora.HumanDateExpr", now: datetime.date) -> datetime.date | None: ...
 
-A name imported under `if typing.TYPE_CHECKING:` works the same way. Not
-`isinstance(x, quandora.HumanDateExpr)`, a base class, an unquoted
-`typing.cast` or a module-level type alias: those are evaluated at run time.
+`from quandora import HumanDateExpr` under `if typing.TYPE_CHECKING:` gives a
+shorter name, used in the same two ways. Never in `isinstance`, as a base
+class, in an unquoted `typing.cast` or in a type alias: those are evaluated at
+run time (pyright reports such a use; mypy does not).
 """
 
 import datetime
