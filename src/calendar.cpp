@@ -69,13 +69,8 @@ static_assert(civil_from_days(-1).year == 1969 && civil_from_days(-1).day == 31)
 // 1970-01-01 was a Thursday.
 constexpr unsigned epoch_weekday = static_cast<unsigned>(DayOfWeek::Thursday);
 
-constexpr unsigned weekday_of_days(std::int64_t days) {
-    return static_cast<unsigned>((days % 7 + 7 + epoch_weekday) % 7);
-}
-
-// (to - from) mod 7, never negative.
-constexpr unsigned days_until_weekday(unsigned from, unsigned to) {
-    return (to % 7 + 7 - from) % 7;
+constexpr DayOfWeek weekday_of_days(std::int64_t days) {
+    return static_cast<DayOfWeek>((days % 7 + 7 + epoch_weekday) % 7);
 }
 
 }  // namespace
@@ -96,17 +91,19 @@ std::optional<CalendarDate> CalendarDate::nth_weekday_of_month(std::int32_t year
     if (n == 0) return std::nullopt;
     const auto first = from_ymd(year, month, 1);
     if (!first) return std::nullopt;
-    const unsigned offset = days_until_weekday(weekday_of_days(first->days_), static_cast<unsigned>(weekday));
+    const unsigned offset = days_until_weekday(weekday_of_days(first->days_), weekday);
     const unsigned day = 7 * (n - 1u) + offset + 1;
     if (day > days_in_month(year, month)) return std::nullopt;
     return CalendarDate(first->days_ + (day - 1));
 }
 
-std::int32_t CalendarDate::year() const { return static_cast<std::int32_t>(civil_from_days(days_).year); }
-unsigned CalendarDate::month() const { return civil_from_days(days_).month; }
-unsigned CalendarDate::day() const { return civil_from_days(days_).day; }
+YearMonthDay CalendarDate::ymd() const {
+    const Civil civil = civil_from_days(days_);
+    // The range of the calendar keeps every year within 32 bits.
+    return {static_cast<std::int32_t>(civil.year), civil.month, civil.day};
+}
 
-DayOfWeek CalendarDate::weekday() const { return static_cast<DayOfWeek>(weekday_of_days(days_)); }
+DayOfWeek CalendarDate::weekday() const { return weekday_of_days(days_); }
 
 std::optional<CalendarDate> CalendarDate::add_days(std::uint64_t count) const {
     if (count > max_day_count) return std::nullopt;

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "quandora/grammar.hpp"
+#include "grammar.hpp"
 #include "utf8.hpp"
 
 namespace quandora::combinators {

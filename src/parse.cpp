@@ -5,19 +5,12 @@
 #include <utility>
 
 #include "combinators.hpp"
-#include "locales/pt_br.hpp"
-#include "quandora/grammar.hpp"
+#include "grammar.hpp"
+#include "locale_grammar.hpp"
+#include "scanners.hpp"
 
 namespace quandora {
 namespace {
-
-// Grammar objects are stateless, so one is made for each call. "pt-BR" is the
-// only locale, so every value selects its grammar.
-template <class Fn>
-decltype(auto) with_grammar([[maybe_unused]] Locale locale, Fn&& fn) {
-    const locales::pt_br::HumanDateParserBrazillianPortugueseParser grammar;
-    return std::forward<Fn>(fn)(static_cast<const DateGrammar&>(grammar));
-}
 
 // Tries the grammar at every character position; after a phrase the scan
 // goes on right after it, after a failure one whole character further on.
@@ -39,6 +32,13 @@ void scan_text(const DateGrammar& grammar, std::string_view text, OnPhrase&& on_
 }
 
 }  // namespace
+
+void scan_every_position(const DateGrammar& grammar, std::string_view text,
+                         PhraseVisitor on_phrase) {
+    scan_text(grammar, text, [&](HumanDateExpr expr, std::size_t start, std::size_t end) {
+        on_phrase(PhraseMatch{expr, start, end});
+    });
+}
 
 ParseResult parse(std::string_view input, Locale locale) {
     return with_grammar(locale, [&](const DateGrammar& grammar) -> ParseResult {

@@ -53,6 +53,29 @@ constexpr std::size_t step(std::string_view text, std::size_t pos) {
     return info.complete ? info.length : 1;
 }
 
+// A character and its length in bytes. A byte that is not part of a
+// well-formed character reads as U+FFFD of length 1, as the scanner steps.
+struct Character {
+    char32_t value;
+    std::size_t length;
+};
+
+constexpr Character character_at(std::string_view text, std::size_t pos) {
+    const SequenceInfo info = inspect(text, pos);
+    if (!info.complete) return {U'\uFFFD', 1};
+    const auto bits = [&](std::size_t i, unsigned mask) {
+        return static_cast<char32_t>(static_cast<std::uint8_t>(text[pos + i]) & mask);
+    };
+    switch (info.length) {
+        case 1: return {bits(0, 0x7F), 1};
+        case 2: return {bits(0, 0x1F) << 6 | bits(1, 0x3F), 2};
+        case 3: return {bits(0, 0x0F) << 12 | bits(1, 0x3F) << 6 | bits(2, 0x3F), 3};
+        default:
+            return {bits(0, 0x07) << 18 | bits(1, 0x3F) << 12 | bits(2, 0x3F) << 6 | bits(3, 0x3F),
+                    4};
+    }
+}
+
 constexpr bool is_valid(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const SequenceInfo info = inspect(text, pos);

@@ -60,13 +60,14 @@ PyObject* resolution_to_python(const Resolution& resolution, const PyDateTime_CA
     // A RangeFailure of the core and a date Python cannot hold are one error
     // to the caller: the day asked for lies outside what it can be given.
     const auto* date = std::get_if<CalendarDate>(&resolution);
-    if (!date || date->year() < min_python_year || date->year() > max_python_year) {
+    const std::optional<YearMonthDay> parts = date ? std::optional(date->ymd()) : std::nullopt;
+    if (!parts || parts->year < min_python_year || parts->year > max_python_year) {
         PyErr_SetString(PyExc_OverflowError, "date value out of range");
         return nullptr;
     }
     // Exactly datetime.date, whatever class `now` had.
-    return api.Date_FromDate(date->year(), static_cast<int>(date->month()),
-                             static_cast<int>(date->day()), api.DateType);
+    return api.Date_FromDate(parts->year, static_cast<int>(parts->month),
+                             static_cast<int>(parts->day), api.DateType);
 }
 
 PyObject* relative_to(PyObject* self, PyObject* const* args, Py_ssize_t nargs,

@@ -15,6 +15,7 @@
 #include "arguments.hpp"
 #include "errors.hpp"
 #include "expr_type.hpp"
+#include "quandora/locale.hpp"
 #include "quandora/parse.hpp"
 #include "quandora/report.hpp"
 #include "ref.hpp"
@@ -32,14 +33,14 @@ void set_error_from_utf8(PyObject* type, std::string_view message) {
     }
 }
 
-// The only locale name is "pt-BR", compared byte for byte. Any other name sets
-// ValueError "Unknown locale: <name>" and gives nothing.
+// The core's lookup by name; an unknown name sets ValueError
+// "Unknown locale: <name>" and gives nothing.
 std::optional<Locale> get_locale(std::string_view locale_name) {
-    if (locale_name == "pt-BR") {
-        return Locale::PtBr;
+    const std::optional<Locale> locale = locale_from_name(locale_name);
+    if (!locale) {
+        set_error_from_utf8(PyExc_ValueError, std::string("Unknown locale: ").append(locale_name));
     }
-    set_error_from_utf8(PyExc_ValueError, std::string("Unknown locale: ").append(locale_name));
-    return std::nullopt;
+    return locale;
 }
 
 struct TextRequest {

@@ -1,4 +1,6 @@
 // Days of the proleptic Gregorian calendar, years -262143 to 262142.
+//
+// Stable API: everything declared here.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,21 @@
 #include "quandora/expr.hpp"
 
 namespace quandora {
+
+// Days from a day that falls on `from` to the first day on or after it that
+// falls on `to`: (to - from) mod 7, from 0 to 6. Values outside the enum are
+// taken modulo 7, so any byte gives a weekday distance.
+constexpr unsigned days_until_weekday(DayOfWeek from, DayOfWeek to) {
+    return (static_cast<unsigned>(to) % 7 + 7 - static_cast<unsigned>(from) % 7) % 7;
+}
+
+// The civil parts of a date; month 1-12, day 1-31.
+struct YearMonthDay {
+    std::int32_t year;
+    unsigned month;
+    unsigned day;
+    friend bool operator==(const YearMonthDay&, const YearMonthDay&) = default;
+};
 
 class CalendarDate {
 public:
@@ -24,9 +41,12 @@ public:
     static std::optional<CalendarDate> nth_weekday_of_month(std::int32_t year, unsigned month,
                                                             DayOfWeek weekday, std::uint8_t n);
 
-    std::int32_t year() const;
-    unsigned month() const;
-    unsigned day() const;
+    // A date is kept as a day count; ymd() decodes it once, where each of
+    // year(), month() and day() decodes it again.
+    YearMonthDay ymd() const;
+    std::int32_t year() const { return ymd().year; }
+    unsigned month() const { return ymd().month; }
+    unsigned day() const { return ymd().day; }
     DayOfWeek weekday() const;
 
     // The date count days later; absent when count exceeds max_day_count or

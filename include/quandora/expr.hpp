@@ -1,4 +1,6 @@
 // Date expressions: a day named relative to a reference day that is not known yet.
+//
+// Stable API: everything declared here.
 #pragma once
 
 #include <cstdint>

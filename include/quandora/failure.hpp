@@ -1,4 +1,7 @@
 // What a failing grammar rule carries, and what the report renders.
+//
+// Stable API: the types, read through DateParseError::detail. No failure of
+// the "pt-BR" grammar fills them; they are there for the report format.
 #pragma once
 
 #include <optional>

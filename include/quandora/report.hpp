@@ -1,4 +1,6 @@
 // The plain-text report of a failed parse.
+//
+// Stable API: report() and the text it writes.
 #pragma once
 
 #include <string>

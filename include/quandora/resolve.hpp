@@ -1,4 +1,6 @@
 // Resolution of a date expression against a reference date.
+//
+// Stable API: everything declared here.
 #pragma once
 
 #include <variant>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "quandora/expr.hpp"
-#include "quandora/grammar.hpp"
+#include "grammar.hpp"
 
 namespace quandora::locales::pt_br {
 

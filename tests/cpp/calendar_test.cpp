@@ -30,6 +30,7 @@ TEST_P(FromYmd, AcceptsExactlyTheExistingDaysAndGivesThemBack) {
     const std::optional<CalendarDate> date = CalendarDate::from_ymd(c.year, c.month, c.day);
     ASSERT_EQ(date.has_value(), c.exists);
     if (date) {
+        EXPECT_EQ(date->ymd(), (YearMonthDay{c.year, c.month, c.day}));
         EXPECT_EQ(date->year(), c.year);
         EXPECT_EQ(date->month(), c.month);
         EXPECT_EQ(date->day(), c.day);
@@ -105,6 +106,29 @@ INSTANTIATE_TEST_SUITE_P(
                       WeekdayCase{CalendarDate::min_year, 1, 1, DayOfWeek::Thursday},
                       WeekdayCase{CalendarDate::max_year, 12, 31, DayOfWeek::Monday},
                       WeekdayCase{CalendarDate::max_year, 1, 1, DayOfWeek::Monday}));
+
+// ---- days_until_weekday ------------------------------------------------------
+
+// The distance agrees with the calendar: from a day of each weekday, stepping
+// that many days lands on the first day of the target weekday.
+TEST(DaysUntilWeekday, IsTheStepToTheFirstDayOfTheTargetWeekday) {
+    const CalendarDate monday = ymd(2024, 5, 13);
+    for (unsigned f = 0; f < 7; ++f) {
+        const CalendarDate from = *monday.add_days(f);
+        for (unsigned t = 0; t < 7; ++t) {
+            const auto to = static_cast<DayOfWeek>(t);
+            unsigned walked = 0;
+            while (from.add_days(walked)->weekday() != to) ++walked;
+            EXPECT_EQ(days_until_weekday(from.weekday(), to), walked) << f << " to " << t;
+        }
+    }
+}
+
+// Bytes outside the enum count modulo 7 rather than wrapping around zero.
+TEST(DaysUntilWeekday, TakesValuesOutsideTheEnumModuloSeven) {
+    EXPECT_EQ(days_until_weekday(DayOfWeek::Sunday, static_cast<DayOfWeek>(255)), 4u);
+    EXPECT_EQ(days_until_weekday(static_cast<DayOfWeek>(13), DayOfWeek::Monday), 1u);
+}
 
 // ---- add_days ---------------------------------------------------------------
 

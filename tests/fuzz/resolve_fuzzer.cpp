@@ -41,7 +41,11 @@ static_assert(serial(1, 1, 1) == 0);
 static_assert(serial(2000, 3, 1) - serial(2000, 2, 28) == 2);
 static_assert(serial(1900, 3, 1) - serial(1900, 2, 28) == 1);
 
-std::int64_t serial(const CalendarDate& d) { return serial(d.year(), d.month(), d.day()); }
+std::int64_t serial(const CalendarDate& d) {
+    const YearMonthDay parts = d.ymd();
+    FUZZ_CHECK(parts.year == d.year() && parts.month == d.month() && parts.day == d.day());
+    return serial(parts.year, parts.month, parts.day);
+}
 
 // 2024-05-15 was a Wednesday.
 constexpr std::int64_t known_wednesday = serial(2024, 5, 15);
@@ -138,8 +142,12 @@ Expected by_adding(const CalendarDate& now, std::uint64_t count) {
     return date ? Expected{false, false, date} : Expected{true, false, std::nullopt};
 }
 
+// The calendar's weekday distance, held to the fuzzer's own weekdays: within
+// a week each weekday comes once, so landing on the target makes it the first.
 unsigned days_until(const CalendarDate& now, unsigned target) {
-    return (target + 7 - static_cast<unsigned>(now.weekday())) % 7;
+    const unsigned days = days_until_weekday(now.weekday(), static_cast<DayOfWeek>(target));
+    FUZZ_CHECK(days < 7 && weekday_of(serial(now) + days) == target);
+    return days;
 }
 
 // The n-th given weekday of the month, found by walking the month's days.

@@ -14,13 +14,6 @@ Resolution added(CalendarDate now, std::uint64_t count) {
     return *date;
 }
 
-// Days from the reference date to the first day on or after it that falls on
-// `target`: 0 to 6.
-std::uint64_t days_until(CalendarDate now, DayOfWeek target) {
-    const unsigned from = static_cast<unsigned>(now.weekday());
-    return (static_cast<unsigned>(target) % 7 + 7 - from) % 7;
-}
-
 struct Resolver {
     CalendarDate now;
 
@@ -30,10 +23,10 @@ struct Resolver {
     }
     Resolution operator()(const InNDays& e) const { return added(now, e.count); }
     Resolution operator()(const ThisWeekWeekday& e) const {
-        return added(now, days_until(now, e.weekday));
+        return added(now, days_until_weekday(now.weekday(), e.weekday));
     }
     Resolution operator()(const NextWeekWeekday& e) const {
-        return added(now, days_until(now, e.weekday) + 7);
+        return added(now, days_until_weekday(now.weekday(), e.weekday) + 7);
     }
     // Always the month of the reference year, even when it already lies in
     // the past. The ordinal becomes n in 8-bit arithmetic, as stored.

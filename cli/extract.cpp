@@ -1,0 +1,235 @@
+#include "extract.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "dates.hpp"
+#include "input_text.hpp"
+#include "output.hpp"
+#include "quandora/quandora.hpp"
+#include "text_escape.hpp"
+#include "utf8.hpp"
+
+namespace quandora::cli {
+namespace {
+
+struct Position {
+    std::size_t line;
+    std::size_t column;
+};
+
+// Line and column of byte offsets that come in increasing order, as a scan
+// finds them. Each byte of the text is looked at about once in all, so a
+// single line of gigabytes with many phrases costs no more than many lines.
+// Lines end at line feeds; columns count characters, an ill-formed sequence
+// counting as one (its maximal subpart, the unit that decodes to U+FFFD).
+class PositionCounter {
+public:
+    explicit PositionCounter(std::string_view text) : text_(text) {}
+
+    Position at(std::size_t offset) {
+        const std::string_view passed = text_.substr(counted_, offset - counted_);
+        const std::size_t last_lf = passed.rfind('\n');
+        if (last_lf != std::string_view::npos) {
+            line_ += static_cast<std::size_t>(std::count(passed.begin(), passed.end(), '\n'));
+            counted_ += last_lf + 1;
+            column_ = 0;
+        }
+        for (std::size_t pos = counted_; pos < offset; pos += utf8::inspect(text_, pos).length) {
+            ++column_;
+        }
+        counted_ = offset;
+        return {line_, column_ + 1};
+    }
+
+private:
+    std::string_view text_;
+    std::size_t counted_ = 0;  // offsets before this are counted in line_ and column_
+    std::size_t line_ = 1;
+    std::size_t column_ = 0;  // characters from the start of the line to counted_
+};
+
+constexpr std::string_view day_names[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                          "Friday", "Saturday", "Sunday"};
+constexpr std::string_view month_names[] = {"January", "February", "March",     "April",
+                                            "May",     "June",     "July",      "August",
+                                            "September", "October", "November", "December"};
+constexpr std::string_view relative_day_names[] = {"Today", "Tomorrow", "DayAfterTomorrow"};
+
+// The expression as an object of its kind and fields, named as in the C++ API.
+struct ExprJson {
+    std::string& out;
+
+    void field(std::string_view name, std::string_view value) const {
+        out += ",\"";
+        out += name;
+        out += "\":\"";
+        out += value;
+        out += '"';
+    }
+    void operator()(const RelativeDay& e) const {
+        out += "{\"kind\":\"RelativeDay\"";
+        field("day", relative_day_names[static_cast<unsigned>(e.kind)]);
+        out += '}';
+    }
+    void operator()(const InNDays& e) const {
+        out += "{\"kind\":\"InNDays\",\"count\":";
+        out += std::to_string(e.count);
+        out += '}';
+    }
+    void operator()(const ThisWeekWeekday& e) const {
+        out += "{\"kind\":\"ThisWeekWeekday\"";
+        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
+        out += '}';
+    }
+    void operator()(const NextWeekWeekday& e) const {
+        out += "{\"kind\":\"NextWeekWeekday\"";
+        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
+        out += '}';
+    }
+    void operator()(const OrdinalWeekdayOfMonth& e) const {
+        out += "{\"kind\":\"OrdinalWeekdayOfMonth\",\"ordinal\":";
+        out += std::to_string(e.ordinal);
+        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
+        field("month", month_names[static_cast<unsigned>(e.month)]);
+        out += '}';
+    }
+};
+
+class RecordWriter {
+public:
+    RecordWriter(const ExtractCommand& command, CalendarDate now, std::string_view file_name,
+                 std::string_view text, Output& output)
+        : json_(command.json), now_(now), text_(text), positions_(text), output_(output) {
+        // The file field is the same on every line of this input.
+        if (json_) {
+            append_json_string(file_field_, file_name);
+        } else {
+            append_shown(file_field_, file_name);
+        }
+    }
+
+    void operator()(const PhraseMatch& match) {
+        const Position position = positions_.at(match.start);
+        const std::string_view phrase = text_.substr(match.start, match.end - match.start);
+        const std::variant<CalendarDate, NoDate> date = printable_date(relative_to(match.expr, now_));
+        std::string& out = output_.buffer();
+        if (json_) {
+            write_json(out, match, position, phrase, date);
+        } else {
+            write_text(out, position, phrase, date);
+        }
+        output_.commit();
+    }
+
+private:
+    // FILE:LINE:COLUMN: TEXT<tab>DATE. The phrase is keywords and blanks,
+    // nothing a terminal acts on; it may hold tabs itself, so the date is
+    // what follows the last tab.
+    void write_text(std::string& out, Position position, std::string_view phrase,
+                    const std::variant<CalendarDate, NoDate>& date) const {
+        out += file_field_;
+        out += ':';
+        out += std::to_string(position.line);
+        out += ':';
+        out += std::to_string(position.column);
+        out += ": ";
+        out += phrase;
+        out += '\t';
+        if (const auto* day = std::get_if<CalendarDate>(&date)) {
+            append_iso(out, *day);
+        } else {
+            out += std::get<NoDate>(date) == NoDate::Absent ? "-" : "out-of-range";
+        }
+        out += '\n';
+    }
+
+    void write_json(std::string& out, const PhraseMatch& match, Position position,
+                    std::string_view phrase, const std::variant<CalendarDate, NoDate>& date) const {
+        out += "{\"file\":";
+        out += file_field_;
+        out += ",\"line\":";
+        out += std::to_string(position.line);
+        out += ",\"column\":";
+        out += std::to_string(position.column);
+        out += ",\"start\":";
+        out += std::to_string(match.start);
+        out += ",\"end\":";
+        out += std::to_string(match.end);
+        out += ",\"text\":";
+        append_json_string(out, phrase);
+        out += ",\"expr\":";
+        std::visit(ExprJson{out}, match.expr);
+        if (const auto* day = std::get_if<CalendarDate>(&date)) {
+            out += ",\"date\":\"";
+            append_iso(out, *day);
+            out += "\",\"status\":\"ok\"}\n";
+        } else {
+            out += ",\"date\":null,\"status\":\"";
+            out += std::get<NoDate>(date) == NoDate::Absent ? "absent" : "out_of_range";
+            out += "\"}\n";
+        }
+    }
+
+    bool json_;
+    CalendarDate now_;
+    std::string_view text_;
+    PositionCounter positions_;
+    Output& output_;
+    std::string file_field_;
+};
+
+std::string shown(std::string_view name) {
+    std::string out;
+    append_shown(out, name);
+    return out;
+}
+
+// Flushes what is already found first, so that the message stands after it.
+void report_unreadable(Output& output, std::string_view name, int error) {
+    output.flush();
+    print_error(shown(name) + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+int run_extract(const ExtractCommand& command, CalendarDate now) {
+    static const char* const standard_input[] = {"-"};
+    const std::span<const char* const> files =
+        command.files.empty() ? std::span<const char* const>(standard_input)
+                              : std::span<const char* const>(command.files);
+    const ScanOptions options{.whole_words = command.whole_words};
+
+    Output output(STDOUT_FILENO);
+    bool found = false;
+    bool failed = false;
+    try {
+        for (const char* name : files) {
+            std::variant<InputText, int> input = InputText::open(name);
+            if (const int* error = std::get_if<int>(&input)) {
+                report_unreadable(output, name, *error);
+                failed = true;
+                continue;
+            }
+            const std::string_view text = std::get<InputText>(input).text();
+            set_bus_error_file(shown(name));
+            RecordWriter writer(command, now, name, text, output);
+            for_each_phrase(text, Locale::PtBr, options, [&](const PhraseMatch& match) {
+                found = true;
+                writer(match);
+            });
+        }
+        output.flush();
+    } catch (const WriteFailed& e) {
+        print_error(std::string("write error: ") + std::strerror(e.error));
+        return 2;
+    }
+    if (failed) return 2;
+    return found ? 0 : 1;
+}
+
+}  // namespace quandora::cli

@@ -1,0 +1,65 @@
+// quandora: Brazilian-Portuguese date phrases on the command line.
+#include <unistd.h>
+
+#include <new>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "command_line.hpp"
+#include "dates.hpp"
+#include "extract.hpp"
+#include "input_text.hpp"
+#include "output.hpp"
+#include "phrase.hpp"
+#include "quandora/version.hpp"
+
+namespace quandora::cli {
+namespace {
+
+int print_to_stdout(std::string_view text) {
+    Output output(STDOUT_FILENO);
+    output.buffer() += text;
+    try {
+        output.flush();
+    } catch (const WriteFailed&) {
+        print_error("write error");
+        return 2;
+    }
+    return 0;
+}
+
+struct Run {
+    int operator()(const PhraseCommand& c) const { return run_phrase(c, c.now.value_or(today())); }
+    int operator()(const ExtractCommand& c) const {
+        return run_extract(c, c.now.value_or(today()));
+    }
+    int operator()(const ShowHelp&) const {
+        return print_to_stdout(std::string(usage_text) + "\n" + std::string(help_text));
+    }
+    int operator()(const ShowVersion&) const {
+        return print_to_stdout("quandora " + std::string(version) + "\n");
+    }
+    int operator()(const UsageError& e) const {
+        print_error(e.message);
+        std::string text(usage_text);
+        text += "Try 'quandora --help' for more information.\n";
+        (void)!::write(STDERR_FILENO, text.data(), text.size());
+        return 2;
+    }
+};
+
+}  // namespace
+}  // namespace quandora::cli
+
+int main(int argc, char** argv) {
+    using namespace quandora::cli;
+    install_bus_error_handler();
+    try {
+        const std::span<char* const> args(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0);
+        return std::visit(Run{}, read_command_line(args));
+    } catch (const std::bad_alloc&) {
+        print_error("out of memory");
+        return 2;
+    }
+}

@@ -1,0 +1,91 @@
+#include "text_escape.hpp"
+
+#include <cstddef>
+
+#include "utf8.hpp"
+
+namespace quandora::cli {
+namespace {
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+// Characters a terminal acts on instead of showing them: C0 and C1 controls,
+// DEL, and the formatting characters that reorder the text around them.
+constexpr bool is_control(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Calls `each(character, bytes, well_formed)` for each character of `text`;
+// an ill-formed sequence comes as its maximal subpart, the unit that becomes
+// one U+FFFD.
+template <class Each>
+void for_each_character(std::string_view text, Each&& each) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const utf8::SequenceInfo info = utf8::inspect(text, pos);
+        const std::string_view bytes = text.substr(pos, info.length);
+        each(info.complete ? utf8::character_at(text, pos).value : U'\uFFFD', bytes, info.complete);
+        pos += info.length;
+    }
+}
+
+void append_hex_bytes(std::string& out, std::string_view bytes) {
+    for (const char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        out += "\\x";
+        out += hex_digits[byte >> 4];
+        out += hex_digits[byte & 0xF];
+    }
+}
+
+}  // namespace
+
+void append_shown(std::string& out, std::string_view bytes) {
+    for_each_character(bytes, [&](char32_t c, std::string_view raw, bool well_formed) {
+        if (!well_formed || is_control(c)) {
+            append_hex_bytes(out, raw);
+        } else if (c == U'\\') {
+            out += "\\\\";
+        } else {
+            out += raw;
+        }
+    });
+}
+
+void append_json_string(std::string& out, std::string_view bytes) {
+    out += '"';
+    for_each_character(bytes, [&](char32_t c, std::string_view raw, bool well_formed) {
+        if (!well_formed) {
+            out += utf8::replacement_character;
+            return;
+        }
+        switch (c) {
+            case U'"': out += "\\\""; return;
+            case U'\\': out += "\\\\"; return;
+            case U'\n': out += "\\n"; return;
+            case U'\r': out += "\\r"; return;
+            case U'\t': out += "\\t"; return;
+            default: break;
+        }
+        if (c < 0x20) {
+            out += "\\u00";
+            out += hex_digits[c >> 4];
+            out += hex_digits[c & 0xF];
+            return;
+        }
+        out += raw;
+    });
+    out += '"';
+}
+
+void append_terminal_safe(std::string& out, std::string_view text) {
+    for_each_character(text, [&](char32_t c, std::string_view raw, bool well_formed) {
+        if (!well_formed || (is_control(c) && c != U'\n' && c != U'\t')) {
+            out += utf8::replacement_character;
+        } else {
+            out += raw;
+        }
+    });
+}
+
+}  // namespace quandora::cli

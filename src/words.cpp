@@ -1,0 +1,60 @@
+// Word mode: phrases only where whole words stand.
+#include "words.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "scanners.hpp"
+#include "utf8.hpp"
+
+namespace quandora {
+namespace {
+
+bool word_character_at(std::string_view text, std::size_t pos) {
+    return pos < text.size() && words::is_word_character(utf8::character_at(text, pos).value);
+}
+
+// Whether the character that ends just before `end` is a word character. The
+// bytes from `begin` to `end` are a phrase the grammar read, so they are
+// well-formed; the last character starts at most three bytes before `end`.
+bool word_character_before(std::string_view text, std::size_t begin, std::size_t end) {
+    std::size_t start = end - 1;
+    while (start > begin && end - start < 4 &&
+           (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    const utf8::Character c = utf8::character_at(text, start);
+    return start + c.length == end && words::is_word_character(c.value);
+}
+
+}  // namespace
+
+// A phrase may end on a word character only where the word ends too; one that
+// ends on another character ("dom.") already ends at a boundary.
+void scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseVisitor on_phrase) {
+    bool after_word = false;  // the character before `pos` is a word character
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const utf8::Character c = utf8::character_at(text, pos);
+        const bool word = words::is_word_character(c.value);
+        if (word && !after_word) {
+            Input in{text, pos};
+            Reply<HumanDateExpr> reply = grammar.read(in);
+            if (reply && in.pos > pos) {
+                const bool ends_on_word = word_character_before(text, pos, in.pos);
+                if (!(ends_on_word && word_character_at(text, in.pos))) {
+                    on_phrase(PhraseMatch{std::move(*reply), pos, in.pos});
+                    pos = in.pos;
+                    after_word = ends_on_word;
+                    continue;
+                }
+            }
+        }
+        after_word = word;
+        pos += c.length;
+    }
+}
+
+}  // namespace quandora
