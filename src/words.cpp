@@ -29,10 +29,14 @@ bool word_character_before(std::string_view text, std::size_t begin, std::size_t
     return start + c.length == end && words::is_word_character(c.value);
 }
 
-}  // namespace
-
 // A phrase may end on a word character only where the word ends too; one that
 // ends on another character ("dom.") already ends at a boundary.
+bool ends_at_word_end(std::string_view text, std::size_t begin, std::size_t end) {
+    return !word_character_before(text, begin, end) || !word_character_at(text, end);
+}
+
+}  // namespace
+
 void scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseVisitor on_phrase) {
     bool after_word = false;  // the character before `pos` is a word character
     std::size_t pos = 0;
@@ -42,14 +46,13 @@ void scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseV
         if (word && !after_word) {
             Input in{text, pos};
             Reply<HumanDateExpr> reply = grammar.read(in);
-            if (reply && in.pos > pos) {
-                const bool ends_on_word = word_character_before(text, pos, in.pos);
-                if (!(ends_on_word && word_character_at(text, in.pos))) {
-                    on_phrase(PhraseMatch{std::move(*reply), pos, in.pos});
-                    pos = in.pos;
-                    after_word = ends_on_word;
-                    continue;
-                }
+            if (reply && in.pos > pos && ends_at_word_end(text, pos, in.pos)) {
+                on_phrase(PhraseMatch{std::move(*reply), pos, in.pos});
+                // The phrase ended at a word end: what follows is not inside
+                // its word.
+                pos = in.pos;
+                after_word = false;
+                continue;
             }
         }
         after_word = word;

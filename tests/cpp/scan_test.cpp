@@ -24,6 +24,7 @@ std::vector<HumanDateExpr> exprs_of(const std::vector<PhraseMatch>& matches) {
 
 void expect_scan(std::string_view text, const std::vector<PhraseMatch>& expected) {
     EXPECT_EQ(scan(text, Locale::PtBr), expected);
+    EXPECT_EQ(scan(text, Locale::PtBr, ScanOptions{}), expected);
     EXPECT_EQ(extract_all(text, Locale::PtBr), exprs_of(expected));
 }
 
