@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -16,6 +17,27 @@
 
 namespace quandora::cli {
 namespace {
+
+// Characters in text[from, to), decoded alone: an ill-formed sequence counts
+// once per maximal subpart, the unit that becomes one U+FFFD. Runs of ASCII
+// go eight bytes at a time.
+std::size_t count_characters(std::string_view text, std::size_t from, std::size_t to) {
+    const std::string_view bounded = text.substr(0, to);
+    std::size_t count = 0;
+    std::size_t pos = from;
+    while (pos < to) {
+        std::uint64_t eight;
+        while (to - pos >= 8 &&
+               (std::memcpy(&eight, bounded.data() + pos, 8), (eight & 0x8080808080808080u) == 0)) {
+            pos += 8;
+            count += 8;
+        }
+        if (pos == to) break;
+        pos += utf8::inspect(bounded, pos).length;
+        ++count;
+    }
+    return count;
+}
 
 struct Position {
     std::size_t line;
@@ -39,9 +61,7 @@ public:
             counted_ += last_lf + 1;
             column_ = 0;
         }
-        for (std::size_t pos = counted_; pos < offset; pos += utf8::inspect(text_, pos).length) {
-            ++column_;
-        }
+        column_ += count_characters(text_, counted_, offset);
         counted_ = offset;
         return {line_, column_ + 1};
     }

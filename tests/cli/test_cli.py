@@ -1,0 +1,325 @@
+"""The quandora command driven as a user drives it: command lines with the
+output and exit status they must give, hostile inputs included."""
+
+import datetime
+import importlib.metadata
+import json
+import os
+import re
+import shlex
+import signal
+import subprocess
+import threading
+from pathlib import Path
+
+import pytest
+
+USAGE = (
+    "Usage: quandora [--now YYYY-MM-DD] [--format FORMAT] PHRASE...\n"
+    "       quandora extract [--now YYYY-MM-DD] [--json] [--words] [FILE...]\n"
+)
+
+
+def check(result, stdout, stderr, status):
+    assert (result.stdout.decode(), result.stderr.decode(), result.returncode) == (
+        stdout,
+        stderr,
+        status,
+    )
+
+
+# ---- one phrase ---------------------------------------------------------------
+
+PHRASES = [
+    (["--now", "2024-05-15", "próxima", "sexta"], "2024-05-24\n"),
+    (["--now=2024-05-15", "próxima sexta"], "2024-05-24\n"),
+    (["próxima", "sexta", "--now", "2024-05-15"], "2024-05-24\n"),
+    (["--now", "2024-05-15", "--", "hoje"], "2024-05-15\n"),
+    (["--now", "2023-12-31", "amanhã"], "2024-01-01\n"),
+    (["--now", "0001-01-01", "hoje"], "0001-01-01\n"),
+    (["--now", "2024-05-15", "--format", "%A, %d de %B de %Y", "depois", "de", "amanhã"],
+     "sexta-feira, 17 de maio de 2024\n"),
+    (["--now", "2024-01-10", "--format=%Y|%m|%d|%j|%a|%A|%b|%B|%%", "primeira segunda de março"],
+     "2024|03|04|064|seg|segunda-feira|mar|março|%\n"),
+    (["--now", "2024-05-18", "--format", "%a %A %b %B", "hoje"], "sáb sábado mai maio\n"),
+    (["--now", "2023-12-31", "--format", "%j %a %A", "hoje"], "365 dom domingo\n"),
+    (["--now", "2024-12-31", "--format", "%j", "hoje"], "366\n"),
+    (["--now", "2024-05-15", "--format", "", "hoje"], "\n"),
+]
+
+
+@pytest.mark.parametrize("args, stdout", PHRASES)
+def test_phrase_prints_its_date(run, args, stdout):
+    check(run(*args), stdout, "", 0)
+
+
+# A phrase that does not parse gets the parse error report of the library.
+# It repeats the phrase, so whatever a terminal would act on is blanked out
+# (U+FFFD, one column wide like the byte it replaces).
+NOT_PHRASES = [
+    (["próxima", "semana"], "próxima semana\n         ^\n"),
+    ([""], "\n^\n"),
+    (["hoje", ""], "hoje \n    ^\n"),
+    (["Hoje"], "Hoje\n^\n"),
+    (["hoje\namanhã"], "parse error at line 1, column 5\n  |\n1 | hoje\n  |     ^\n"),
+    (["\x1b]0;x\x07hoje\rok"], "\ufffd]0;x\ufffdhoje\ufffdok\n^\n"),
+    (["\u202ehoje"], "\ufffdhoje\n^\n"),
+]
+
+
+@pytest.mark.parametrize("args, report", NOT_PHRASES)
+def test_words_that_are_no_phrase_get_the_report(run, args, report):
+    check(run(*args), "", report, 1)
+
+
+NO_DATE = [
+    (["--now", "2024-01-01", "quinta", "segunda", "de", "fevereiro"],
+     "quandora: no such day in 2024: quinta segunda de fevereiro\n"),
+    (["--now", "9999-12-31", "amanhã"],
+     "quandora: the day lies outside the years 1 to 9999: amanhã\n"),
+    # A day the calendar has, but past 9999.
+    (["--now", "2024-05-15", "daqui 95000000 dias"],
+     "quandora: the day lies outside the years 1 to 9999: daqui 95000000 dias\n"),
+    # Past the end of the calendar itself.
+    (["--now", "2024-05-15", "daqui 3000000000 dias"],
+     "quandora: the day lies outside the years 1 to 9999: daqui 3000000000 dias\n"),
+]
+
+
+@pytest.mark.parametrize("args, stderr", NO_DATE)
+def test_phrase_without_a_printable_date(run, args, stderr):
+    check(run(*args), "", stderr, 1)
+
+
+USAGE_ERRORS = [
+    ([], "no phrase given"),
+    (["--now"], "option '--now' needs a value"),
+    (["--now", "2024-02-30", "hoje"],
+     "invalid date '2024-02-30' for --now: expected YYYY-MM-DD, in the years 0001 to 9999"),
+    (["--now", "2024-5-15", "hoje"],
+     "invalid date '2024-5-15' for --now: expected YYYY-MM-DD, in the years 0001 to 9999"),
+    (["--now", "0000-01-01", "hoje"],
+     "invalid date '0000-01-01' for --now: expected YYYY-MM-DD, in the years 0001 to 9999"),
+    (["--now=", "hoje"],
+     "invalid date '' for --now: expected YYYY-MM-DD, in the years 0001 to 9999"),
+    (["--now", "2024-05-15\x1b[2J", "hoje"],
+     "invalid date '2024-05-15\\x1b[2J' for --now: expected YYYY-MM-DD, in the years 0001 to 9999"),
+    (["--format", "%x", "hoje"], "invalid --format '%x': unknown field %x"),
+    (["--format", "fim %", "hoje"], "invalid --format 'fim %': it ends with a lone %"),
+    (["--format", "%\x1b", "hoje"], "invalid --format '%\\x1b': unknown field after % (byte 27)"),
+    (["--bogus", "hoje"], "unknown option '--bogus'"),
+    (["-x"], "unknown option '-x'"),
+    (["--json", "hoje"], "--json is an option of 'quandora extract' only"),
+    (["--words", "hoje"], "--words is an option of 'quandora extract' only"),
+    (["extract", "--format", "%Y"], "--format is not an option of 'quandora extract'"),
+    (["--version=2"], "option '--version' takes no value"),
+    (["extract", "--json=yes"], "option '--json' takes no value"),
+]
+
+
+@pytest.mark.parametrize("args, message", USAGE_ERRORS)
+def test_usage_errors(run, args, message):
+    expected = f"quandora: {message}\n{USAGE}Try 'quandora --help' for more information.\n"
+    check(run(*args), "", expected, 2)
+
+
+def project_version():
+    cmake = (Path(__file__).parents[2] / "CMakeLists.txt").read_text()
+    return re.search(r"project\(quandora VERSION ([0-9.]+)", cmake).group(1)
+
+
+def test_version_is_the_project_version(run):
+    check(run("--version"), f"quandora {project_version()}\n", "", 0)
+
+
+def test_python_distribution_has_the_same_version():
+    try:
+        installed = importlib.metadata.version("quandora")
+    except importlib.metadata.PackageNotFoundError:
+        pytest.skip("the Python distribution is not installed here")
+    assert installed == project_version()
+
+
+def test_help_examples_print_what_they_promise(run):
+    result = run("--help")
+    assert result.returncode == 0 and result.stderr == b""
+    text = result.stdout.decode()
+    assert text.startswith(USAGE)
+    promised = re.findall(r"^  quandora (.*?)\s+# (.*)$", text, re.MULTILINE)
+    assert promised
+    for command, output in promised:
+        check(run(*shlex.split(command)), output + "\n", "", 0)
+
+
+@pytest.mark.parametrize("tz, hours", [("UTC0", 0), ("XXX-14", 14), ("YYY12", -12)])
+def test_now_defaults_to_the_local_date(run, tz, hours):
+    zone = datetime.timezone(datetime.timedelta(hours=hours))
+    before = datetime.datetime.now(zone).date()
+    result = run("hoje", env={"TZ": tz})
+    after = datetime.datetime.now(zone).date()
+    assert result.returncode == 0
+    assert result.stdout.decode() in {f"{before}\n", f"{after}\n"}
+
+
+def test_output_that_cannot_be_written_fails(program):
+    if not os.path.exists("/dev/full"):
+        pytest.skip("no /dev/full")
+    for args in (["--now", "2024-05-15", "hoje"], ["extract", "--now", "2024-05-15", "-"]):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([program, *args], input=b"hoje\n", stdout=full,
+                                    stderr=subprocess.PIPE)
+        assert result.returncode == 2
+        assert result.stderr == b"quandora: write error: No space left on device\n"
+
+
+# ---- extract ----------------------------------------------------------------
+
+TEXT = "Podemos falar amanhã ou daqui 15 dias?\nquando\taqui, próxima sexta-feira\n"
+
+EXTRACTS = [
+    # Phrases inside words are found by default ...
+    ([], TEXT,
+     "notes.txt:1:15: amanhã\t2024-05-16\n"
+     "notes.txt:1:25: daqui 15 dias\t2024-05-30\n"
+     "notes.txt:2:1: qua\t2024-05-15\n"
+     "notes.txt:2:9: qui\t2024-05-16\n"
+     "notes.txt:2:14: próxima sexta-feira\t2024-05-24\n", 0),
+    # ... and not in word mode.
+    (["--words"], TEXT,
+     "notes.txt:1:15: amanhã\t2024-05-16\n"
+     "notes.txt:1:25: daqui 15 dias\t2024-05-30\n"
+     "notes.txt:2:14: próxima sexta-feira\t2024-05-24\n", 0),
+    (["--words"], "nada aqui, quando terminar a segurança\n", "", 1),
+    ([], "", "", 1),
+    # No final newline, CRLF line ends; a CR is an ordinary character.
+    ([], b"hoje\r\n\ramanh\xc3\xa3", "notes.txt:1:1: hoje\t2024-05-15\nnotes.txt:2:2: amanhã\t2024-05-16\n", 0),
+    # Ill-formed bytes and NUL count as one character each, like a U+FFFD.
+    ([], b"\xff\xfehoje\x00amanh\xc3\xa3\xe2\x82",
+     "notes.txt:1:3: hoje\t2024-05-15\nnotes.txt:1:8: amanhã\t2024-05-16\n", 0),
+    ([], b"\xe2\x82hoje\xf0\x9f\x98\x80amanh\xc3\xa3",
+     "notes.txt:1:2: hoje\t2024-05-15\nnotes.txt:1:7: amanhã\t2024-05-16\n", 0),
+    # A tab inside the phrase: the date follows the last tab.
+    ([], "daqui\t3 dias", "notes.txt:1:1: daqui\t3 dias\t2024-05-18\n", 0),
+    # No printable day: - when it does not exist, out-of-range past the years 1 to 9999.
+    (["--now", "2024-01-01"],
+     "quinta segunda de fevereiro, daqui 3000000000 dias e daqui 95000000 dias",
+     "notes.txt:1:1: quinta segunda de fevereiro\t-\n"
+     "notes.txt:1:30: daqui 3000000000 dias\tout-of-range\n"
+     "notes.txt:1:54: daqui 95000000 dias\tout-of-range\n", 0),
+]
+
+
+@pytest.mark.parametrize("args, content, stdout, status", EXTRACTS)
+def test_extract(run, tmp_path, args, content, stdout, status):
+    (tmp_path / "notes.txt").write_bytes(content if isinstance(content, bytes) else content.encode())
+    args = ["--now", "2024-05-15", *args] if "--now" not in args else args
+    check(run("extract", *args, "notes.txt", cwd=tmp_path), stdout, "", status)
+
+
+def test_standard_input_from_a_pipe_and_a_file(run, tmp_path):
+    expected = "-:2:1: hoje\t2024-05-15\n"
+    check(run("extract", "--now", "2024-05-15", stdin=b"\nhoje"), expected, "", 0)
+    check(run("extract", "--now", "2024-05-15", "-", stdin=b"\nhoje"), expected, "", 0)
+    (tmp_path / "in.txt").write_bytes(b"\nhoje")
+    with open(tmp_path / "in.txt", "rb") as redirected:
+        check(run("extract", "--now", "2024-05-15", stdin=redirected), expected, "", 0)
+
+
+def test_unreadable_files_are_named_and_the_others_read(run, tmp_path):
+    (tmp_path / "a.txt").write_text("hoje")
+    (tmp_path / "b.txt").write_text("amanhã")
+    (tmp_path / "dir").mkdir()
+    result = run("extract", "--now", "2024-05-15", "a.txt", "missing", "dir", "b.txt",
+                 cwd=tmp_path)
+    check(result,
+          "a.txt:1:1: hoje\t2024-05-15\nb.txt:1:1: amanhã\t2024-05-16\n",
+          "quandora: missing: No such file or directory\nquandora: dir: Is a directory\n", 2)
+    # Nothing found and nothing readable is still an error, not "none found".
+    check(run("extract", "missing", cwd=tmp_path), "",
+          "quandora: missing: No such file or directory\n", 2)
+
+
+# File names come from outside: the FILE field and messages show them escaped,
+# so that no name can drive the terminal or pass for another.
+NAMES = [
+    (b"plain.txt", "plain.txt", "plain.txt"),
+    (b"a\x1b[31mb\nc", "a\\x1b[31mb\\x0ac", "a\x1b[31mb\nc"),
+    (b"back\\slash", "back\\\\slash", "back\\slash"),
+    (b"\xff.txt", "\\xff.txt", "\ufffd.txt"),
+    (b"\xe2\x80\xaeevil", "\\xe2\\x80\\xaeevil", "\u202eevil"),
+    ("ação.txt".encode(), "ação.txt", "ação.txt"),
+]
+
+
+@pytest.mark.parametrize("name, shown, in_json", NAMES)
+def test_file_names_are_shown_inert(run, tmp_path, name, shown, in_json):
+    with open(os.path.join(os.fsencode(tmp_path), name), "wb") as f:
+        f.write(b"hoje")
+    check(run("extract", "--now", "2024-05-15", name, cwd=tmp_path),
+          f"{shown}:1:1: hoje\t2024-05-15\n", "", 0)
+    record = json.loads(run("extract", "--json", "--now", "2024-05-15", name, cwd=tmp_path).stdout)
+    assert record["file"] == in_json
+    check(run("extract", name + b".missing", cwd=tmp_path), "",
+          f"quandora: {shown}.missing: No such file or directory\n", 2)
+
+
+def test_a_phrase_may_hold_a_long_run_of_blanks(run):
+    blanks = b" \t" * 3_000_000
+    data = b"ok daqui" + blanks + b"3 dias!"
+    record = json.loads(run("extract", "--json", "--now", "2024-05-15", stdin=data).stdout)
+    assert (record["start"], record["end"], record["column"]) == (3, len(data) - 1, 4)
+    assert record["date"] == "2024-05-18"
+
+
+def test_named_pipe(run, tmp_path):
+    fifo = tmp_path / "fifo"
+    os.mkfifo(fifo)
+
+    def feed():
+        with open(fifo, "wb") as f:
+            for _ in range(1000):
+                f.write(b"x" * 1000)
+            f.write(b" amanh\xc3\xa3")
+
+    writer = threading.Thread(target=feed)
+    writer.start()
+    result = run("extract", "--now", "2024-05-15", str(fifo))
+    writer.join()
+    check(result, f"{fifo}:1:1000002: amanhã\t2024-05-16\n", "", 0)
+
+
+def test_closed_output_pipe(program, tmp_path):
+    big = tmp_path / "big.txt"
+    big.write_bytes(b"hoje\n" * 200_000)
+
+    def first_line_then_close(ignore_sigpipe):
+        process = subprocess.Popen(
+            [program, "extract", "--now", "2024-05-15", str(big)],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+            if ignore_sigpipe else None)
+        line = process.stdout.readline()
+        process.stdout.close()
+        stderr = process.stderr.read()
+        return line, process.wait(timeout=60), stderr
+
+    # As with any Unix filter, SIGPIPE ends it quietly ...
+    assert first_line_then_close(False) == (
+        f"{big}:1:1: hoje\t2024-05-15\n".encode(), -signal.SIGPIPE, b"")
+    # ... and where SIGPIPE is ignored the write error is reported.
+    line, status, stderr = first_line_then_close(True)
+    assert (status, stderr) == (2, b"quandora: write error: Broken pipe\n")
+
+
+@pytest.mark.skipif(not os.environ.get("QUANDORA_HUGE_TESTS"),
+                    reason="writes a sparse 4 GiB file and scans it; set QUANDORA_HUGE_TESTS=1")
+def test_offsets_past_four_gigabytes(run, tmp_path):
+    huge = tmp_path / "huge.bin"
+    size = 1 << 32
+    with open(huge, "wb") as f:
+        f.truncate(size)
+        f.seek(size)
+        f.write(b"\nhoje")
+    for mode in ([], ["--words"]):
+        record = json.loads(run("extract", "--json", *mode, "--now", "2024-05-15", str(huge)).stdout)
+        assert (record["start"], record["line"], record["column"]) == (size + 1, 2, 1)
