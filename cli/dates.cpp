@@ -76,9 +76,9 @@ CalendarDate today() {
 std::variant<CalendarDate, NoDate> printable_date(const Resolution& resolution) {
     if (std::holds_alternative<Absent>(resolution)) return NoDate::Absent;
     const auto* date = std::get_if<CalendarDate>(&resolution);
-    if (!date || date->year() < first_printable_year || date->year() > last_printable_year) {
-        return NoDate::OutOfRange;
-    }
+    if (!date) return NoDate::OutOfRange;
+    const std::int32_t year = date->year();
+    if (year < first_printable_year || year > last_printable_year) return NoDate::OutOfRange;
     return *date;
 }
 

@@ -1,6 +1,10 @@
 #include "extract.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <iterator>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,6 +84,33 @@ constexpr std::string_view month_names[] = {"January", "February", "March",     
                                             "September", "October", "November", "December"};
 constexpr std::string_view relative_day_names[] = {"Today", "Tomorrow", "DayAfterTomorrow"};
 
+void append_decimal(std::string& out, std::uint64_t value) {
+    char digits[20];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, written.ptr);
+}
+
+// The numbers of a record with their labels, put together on the stack so
+// that the output buffer takes them in one piece.
+class NumberFields {
+public:
+    NumberFields& add(std::string_view label) {
+        const auto room = static_cast<std::size_t>(std::end(text_) - end_);
+        end_ = std::copy_n(label.begin(), std::min(label.size(), room), end_);
+        return *this;
+    }
+    NumberFields& add(std::string_view label, std::uint64_t value) {
+        add(label);
+        end_ = std::to_chars(end_, std::end(text_), value).ptr;
+        return *this;
+    }
+    std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
+
+private:
+    char text_[160];  // room for four labels of up to 12 bytes and four 20-digit numbers
+    char* end_ = text_;
+};
+
 // The expression as an object of its kind and fields, named as in the C++ API.
 struct ExprJson {
     std::string& out;
@@ -98,7 +129,7 @@ struct ExprJson {
     }
     void operator()(const InNDays& e) const {
         out += "{\"kind\":\"InNDays\",\"count\":";
-        out += std::to_string(e.count);
+        append_decimal(out, e.count);
         out += '}';
     }
     void operator()(const ThisWeekWeekday& e) const {
@@ -113,53 +144,53 @@ struct ExprJson {
     }
     void operator()(const OrdinalWeekdayOfMonth& e) const {
         out += "{\"kind\":\"OrdinalWeekdayOfMonth\",\"ordinal\":";
-        out += std::to_string(e.ordinal);
+        append_decimal(out, e.ordinal);
         field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
         field("month", month_names[static_cast<unsigned>(e.month)]);
         out += '}';
     }
 };
 
-class RecordWriter {
-public:
-    RecordWriter(const ExtractCommand& command, CalendarDate now, std::string_view file_name,
-                 std::string_view text, Output& output)
-        : json_(command.json), now_(now), text_(text), positions_(text), output_(output) {
-        // The file field is the same on every line of this input.
-        if (json_) {
-            append_json_string(file_field_, file_name);
-        } else {
-            append_shown(file_field_, file_name);
-        }
+// The payload of an expression as one number, for hashing.
+struct PayloadBits {
+    std::uint64_t operator()(const RelativeDay& e) const { return static_cast<unsigned>(e.kind); }
+    std::uint64_t operator()(const InNDays& e) const { return e.count; }
+    std::uint64_t operator()(const ThisWeekWeekday& e) const {
+        return static_cast<unsigned>(e.weekday);
     }
+    std::uint64_t operator()(const NextWeekWeekday& e) const {
+        return static_cast<unsigned>(e.weekday);
+    }
+    std::uint64_t operator()(const OrdinalWeekdayOfMonth& e) const {
+        return std::uint64_t{e.ordinal} << 16 | static_cast<unsigned>(e.weekday) << 8 |
+               static_cast<unsigned>(e.month);
+    }
+};
 
-    void operator()(const PhraseMatch& match) {
-        const Position position = positions_.at(match.start);
-        const std::string_view phrase = text_.substr(match.start, match.end - match.start);
-        const std::variant<CalendarDate, NoDate> date = printable_date(relative_to(match.expr, now_));
-        std::string& out = output_.buffer();
-        if (json_) {
-            write_json(out, match, position, phrase, date);
-        } else {
-            write_text(out, position, phrase, date);
+// The end of a record, which depends on the expression alone: for text the
+// date and the line feed; for JSON the expression, date and status fields. A
+// text names few distinct days, and resolving and formatting one costs more
+// than all the rest of a record, so each is worked out once per expression.
+// The table is indexed by a hash of the expression; a clash only means
+// working one out again.
+class RecordTails {
+public:
+    RecordTails(CalendarDate now, bool json) : now_(now), json_(json) {}
+
+    std::string_view of(const HumanDateExpr& expr) {
+        const std::uint64_t bits = std::visit(PayloadBits{}, expr) ^ std::uint64_t{expr.index()} << 56;
+        Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15u) >> (64 - slot_bits)];
+        if (slot.expr != expr) {
+            slot.expr = expr;
+            slot.tail.clear();
+            json_ ? write_json_tail(slot.tail, expr) : write_text_tail(slot.tail, expr);
         }
-        output_.commit();
+        return slot.tail;
     }
 
 private:
-    // FILE:LINE:COLUMN: TEXT<tab>DATE. The phrase is keywords and blanks,
-    // nothing a terminal acts on; it may hold tabs itself, so the date is
-    // what follows the last tab.
-    void write_text(std::string& out, Position position, std::string_view phrase,
-                    const std::variant<CalendarDate, NoDate>& date) const {
-        out += file_field_;
-        out += ':';
-        out += std::to_string(position.line);
-        out += ':';
-        out += std::to_string(position.column);
-        out += ": ";
-        out += phrase;
-        out += '\t';
+    void write_text_tail(std::string& out, const HumanDateExpr& expr) const {
+        const std::variant<CalendarDate, NoDate> date = printable_date(relative_to(expr, now_));
         if (const auto* day = std::get_if<CalendarDate>(&date)) {
             append_iso(out, *day);
         } else {
@@ -168,22 +199,10 @@ private:
         out += '\n';
     }
 
-    void write_json(std::string& out, const PhraseMatch& match, Position position,
-                    std::string_view phrase, const std::variant<CalendarDate, NoDate>& date) const {
-        out += "{\"file\":";
-        out += file_field_;
-        out += ",\"line\":";
-        out += std::to_string(position.line);
-        out += ",\"column\":";
-        out += std::to_string(position.column);
-        out += ",\"start\":";
-        out += std::to_string(match.start);
-        out += ",\"end\":";
-        out += std::to_string(match.end);
-        out += ",\"text\":";
-        append_json_string(out, phrase);
+    void write_json_tail(std::string& out, const HumanDateExpr& expr) const {
         out += ",\"expr\":";
-        std::visit(ExprJson{out}, match.expr);
+        std::visit(ExprJson{out}, expr);
+        const std::variant<CalendarDate, NoDate> date = printable_date(relative_to(expr, now_));
         if (const auto* day = std::get_if<CalendarDate>(&date)) {
             out += ",\"date\":\"";
             append_iso(out, *day);
@@ -195,8 +214,72 @@ private:
         }
     }
 
-    bool json_;
+    struct Slot {
+        std::optional<HumanDateExpr> expr;
+        std::string tail;
+    };
+    static constexpr unsigned slot_bits = 6;
+
     CalendarDate now_;
+    bool json_;
+    std::array<Slot, std::size_t{1} << slot_bits> slots_;
+};
+
+class RecordWriter {
+public:
+    RecordWriter(bool json, RecordTails& tails, std::string_view file_name,
+                 std::string_view text, Output& output)
+        : json_(json), tails_(tails), text_(text), positions_(text), output_(output) {
+        // The file field is the same on every line of this input.
+        if (json_) {
+            append_json_string(file_field_, file_name);
+        } else {
+            append_shown(file_field_, file_name);
+        }
+    }
+
+    void operator()(const PhraseMatch& match) {
+        const Position position = positions_.at(match.start);
+        const std::string_view phrase = text_.substr(match.start, match.end - match.start);
+        std::string& out = output_.buffer();
+        if (json_) {
+            write_json(out, match, position, phrase);
+        } else {
+            write_text(out, position, phrase);
+        }
+        out += tails_.of(match.expr);
+        output_.commit();
+    }
+
+private:
+    // FILE:LINE:COLUMN: TEXT<tab>DATE. The phrase is keywords and blanks,
+    // nothing a terminal acts on; it may hold tabs itself, so the date is
+    // what follows the last tab.
+    void write_text(std::string& out, Position position, std::string_view phrase) const {
+        NumberFields numbers;
+        numbers.add(":", position.line).add(":", position.column).add(": ");
+        out += file_field_;
+        out += numbers.text();
+        out += phrase;
+        out += '\t';
+    }
+
+    void write_json(std::string& out, const PhraseMatch& match, Position position,
+                    std::string_view phrase) const {
+        NumberFields numbers;
+        numbers.add(",\"line\":", position.line)
+            .add(",\"column\":", position.column)
+            .add(",\"start\":", match.start)
+            .add(",\"end\":", match.end)
+            .add(",\"text\":");
+        out += "{\"file\":";
+        out += file_field_;
+        out += numbers.text();
+        append_json_string(out, phrase);
+    }
+
+    bool json_;
+    RecordTails& tails_;
     std::string_view text_;
     PositionCounter positions_;
     Output& output_;
@@ -225,6 +308,7 @@ int run_extract(const ExtractCommand& command, CalendarDate now) {
     const ScanOptions options{.whole_words = command.whole_words};
 
     Output output(STDOUT_FILENO);
+    RecordTails tails(now, command.json);
     bool found = false;
     bool failed = false;
     try {
@@ -237,7 +321,7 @@ int run_extract(const ExtractCommand& command, CalendarDate now) {
             }
             const std::string_view text = std::get<InputText>(input).text();
             set_bus_error_file(shown(name));
-            RecordWriter writer(command, now, name, text, output);
+            RecordWriter writer(command.json, tails, name, text, output);
             for_each_phrase(text, Locale::PtBr, options, [&](const PhraseMatch& match) {
                 found = true;
                 writer(match);

@@ -38,6 +38,30 @@ void append_hex_bytes(std::string& out, std::string_view bytes) {
     }
 }
 
+// A character outside the plain runs: escaped, replaced, or copied.
+void append_json_character(std::string& out, std::string_view raw, bool well_formed) {
+    if (!well_formed) {
+        out += utf8::replacement_character;
+        return;
+    }
+    switch (raw[0]) {
+        case '"': out += "\\\""; return;
+        case '\\': out += "\\\\"; return;
+        case '\n': out += "\\n"; return;
+        case '\r': out += "\\r"; return;
+        case '\t': out += "\\t"; return;
+        default: break;
+    }
+    const auto byte = static_cast<unsigned char>(raw[0]);
+    if (byte < 0x20) {
+        out += "\\u00";
+        out += hex_digits[byte >> 4];
+        out += hex_digits[byte & 0xF];
+        return;
+    }
+    out += raw;
+}
+
 }  // namespace
 
 void append_shown(std::string& out, std::string_view bytes) {
@@ -54,27 +78,23 @@ void append_shown(std::string& out, std::string_view bytes) {
 
 void append_json_string(std::string& out, std::string_view bytes) {
     out += '"';
-    for_each_character(bytes, [&](char32_t c, std::string_view raw, bool well_formed) {
-        if (!well_formed) {
-            out += utf8::replacement_character;
-            return;
+    // Printable ASCII other than the quote and the backslash goes out in runs.
+    std::size_t run = 0;
+    std::size_t pos = 0;
+    // (A signed char: every byte from 0x80 up is negative and goes the long way.)
+    const auto plain = [](char b) { return b >= 0x20 && b != '"' && b != '\\'; };
+    while (pos < bytes.size()) {
+        if (plain(bytes[pos])) {
+            ++pos;
+            continue;
         }
-        switch (c) {
-            case U'"': out += "\\\""; return;
-            case U'\\': out += "\\\\"; return;
-            case U'\n': out += "\\n"; return;
-            case U'\r': out += "\\r"; return;
-            case U'\t': out += "\\t"; return;
-            default: break;
-        }
-        if (c < 0x20) {
-            out += "\\u00";
-            out += hex_digits[c >> 4];
-            out += hex_digits[c & 0xF];
-            return;
-        }
-        out += raw;
-    });
+        out.append(bytes.substr(run, pos - run));
+        const utf8::SequenceInfo info = utf8::inspect(bytes, pos);
+        append_json_character(out, bytes.substr(pos, info.length), info.complete);
+        pos += info.length;
+        run = pos;
+    }
+    out.append(bytes.substr(run));
     out += '"';
 }
 
