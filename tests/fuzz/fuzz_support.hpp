@@ -57,6 +57,22 @@ constexpr std::size_t character_step(std::string_view text, std::size_t pos) {
     return length == 0 ? 1 : length;
 }
 
+// The character at `pos`; U+FFFD where the bytes there are not one.
+constexpr char32_t code_point_at(std::string_view text, std::size_t pos) {
+    const auto byte = [&](std::size_t i) -> char32_t {
+        return static_cast<unsigned char>(text[pos + i]);
+    };
+    switch (well_formed_length(text, pos)) {
+        case 1: return byte(0);
+        case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+        case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+        case 4:
+            return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
+                   (byte(3) & 0x3F);
+        default: return 0xFFFD;
+    }
+}
+
 constexpr bool is_valid_utf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t length = well_formed_length(text, pos);
@@ -89,5 +105,8 @@ static_assert(well_formed_length("\xED\xA0\x80", 0) == 0);      // a surrogate
 static_assert(well_formed_length("\xF4\x90\x80\x80", 0) == 0);  // above U+10FFFF
 static_assert(well_formed_length("\xE0\x80\xAF", 0) == 0);      // overlong
 static_assert(character_step("\xF0\x9F\x98\x80", 0) == 4);
+static_assert(code_point_at("\xC3\xA7", 0) == 0xE7);
+static_assert(code_point_at("\xF0\x9F\x98\x80", 0) == 0x1F600);
+static_assert(code_point_at("\xE2\x82", 0) == 0xFFFD);
 
 }  // namespace fuzz

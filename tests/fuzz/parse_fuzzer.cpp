@@ -1,7 +1,9 @@
 // Arbitrary bytes (valid UTF-8 or not) through parse, scan, extract_all and
 // report. The scanner is compared with the plain loop it must be equal to:
 // at every character position the five rules tried in order, directly, with
-// none of the grammar entry's shortcuts.
+// none of the grammar entry's shortcuts. Word mode is compared with a plain
+// loop of its own in the same way.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "quandora/parse.hpp"
 #include "quandora/report.hpp"
 #include "report_check.hpp"
+#include "words.hpp"
 
 namespace {
 
@@ -86,6 +89,47 @@ std::vector<PhraseMatch> scan_directly(std::string_view text) {
     }
 }
 
+// Word mode as a plain loop over the scanner's steps, each character read by
+// the fuzzer's own decoder: the rules are tried where a word character follows
+// a character that is not one, and a phrase is kept unless both its last
+// character and the one after it are word characters.
+std::vector<PhraseMatch> word_scan_directly(std::string_view text) {
+    struct Step {
+        std::size_t pos;
+        bool word;
+    };
+    std::vector<Step> steps;
+    for (std::size_t pos = 0; pos < text.size(); pos += fuzz::character_step(text, pos))
+        steps.push_back({pos, words::is_word_character(fuzz::code_point_at(text, pos))});
+    const auto step_at = [&](std::size_t pos) {
+        return std::lower_bound(steps.begin(), steps.end(), pos,
+                                [](const Step& s, std::size_t p) { return s.pos < p; });
+    };
+
+    std::vector<PhraseMatch> found;
+    bool previous_word = false;
+    for (auto step = steps.begin(); step != steps.end();) {
+        if (step->word && !previous_word) {
+            const Attempt attempt = read_directly(text, step->pos);
+            if (attempt.expr) {
+                const auto after = step_at(attempt.pos);
+                // A phrase is well-formed text, so it ends where a step does.
+                FUZZ_CHECK(after == steps.end() || after->pos == attempt.pos);
+                const bool last_word = std::prev(after)->word;
+                if (!(last_word && after != steps.end() && after->word)) {
+                    found.push_back(PhraseMatch{*attempt.expr, step->pos, attempt.pos});
+                    previous_word = last_word;
+                    step = after;
+                    continue;
+                }
+            }
+        }
+        previous_word = step->word;
+        ++step;
+    }
+    return found;
+}
+
 void check_parse(std::string_view text, bool valid) {
     const ParseResult result = parse(text, Locale::PtBr);
     const Attempt at_start = read_directly(text, 0);
@@ -117,8 +161,8 @@ void check_parse(std::string_view text, bool valid) {
         FUZZ_CHECK(shown.rfind("parse error at line 1, column ", 0) == 0);
 }
 
-void check_scan(std::string_view text) {
-    const std::vector<PhraseMatch> found = scan(text, Locale::PtBr);
+std::vector<PhraseMatch> check_scan(std::string_view text) {
+    std::vector<PhraseMatch> found = scan(text, Locale::PtBr);
     FUZZ_CHECK(found == scan_directly(text));
 
     std::size_t previous_end = 0;
@@ -136,6 +180,23 @@ void check_scan(std::string_view text) {
     const std::vector<HumanDateExpr> extracted = extract_all(text, Locale::PtBr);
     FUZZ_CHECK(extracted.size() == found.size());
     for (std::size_t i = 0; i < found.size(); ++i) FUZZ_CHECK(extracted[i] == found[i].expr);
+    return found;
+}
+
+// The entry points that take options: by default they stream what scan
+// gives; in word mode they agree with the plain word loop.
+void check_scan_options(std::string_view text, const std::vector<PhraseMatch>& found) {
+    std::vector<PhraseMatch> streamed;
+    for_each_phrase(text, Locale::PtBr, {},
+                    [&](const PhraseMatch& match) { streamed.push_back(match); });
+    FUZZ_CHECK(streamed == found);
+
+    const ScanOptions whole_words{.whole_words = true};
+    const std::vector<PhraseMatch> words = scan(text, Locale::PtBr, whole_words);
+    FUZZ_CHECK(words == word_scan_directly(text));
+    const std::vector<HumanDateExpr> extracted = extract_all(text, Locale::PtBr, whole_words);
+    FUZZ_CHECK(extracted.size() == words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) FUZZ_CHECK(extracted[i] == words[i].expr);
 }
 
 }  // namespace
@@ -144,6 +205,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const bool valid = fuzz::is_valid_utf8(text);
     check_parse(text, valid);
-    check_scan(text);
+    check_scan_options(text, check_scan(text));
     return 0;
 }
