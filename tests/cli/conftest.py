@@ -1,16 +1,19 @@
 """Runs the quandora command as a user does: the program named by the
-environment variable QUANDORA, or else the `quandora` found on PATH."""
+environment variable QUANDORA, or else the `quandora` found on PATH, or else
+the one that pip installed next to this interpreter."""
 
 import os
 import shutil
 import subprocess
+import sysconfig
 
 import pytest
 
 
 @pytest.fixture(scope="session")
 def program():
-    path = os.environ.get("QUANDORA") or shutil.which("quandora")
+    path = (os.environ.get("QUANDORA") or shutil.which("quandora")
+            or shutil.which("quandora", path=sysconfig.get_path("scripts")))
     if not path:
         pytest.fail("no quandora program: install it (pip install .) or set QUANDORA")
     return os.path.abspath(path)
