@@ -325,6 +325,7 @@ int run_extract(const ExtractCommand& command, CalendarDate now) {
             for_each_phrase(text, Locale::PtBr, options, [&](const PhraseMatch& match) {
                 found = true;
                 writer(match);
+                return true;
             });
         }
         output.flush();

@@ -16,7 +16,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "grammar.hpp"
+#include "quandora/grammar.hpp"
 #include "utf8.hpp"
 
 namespace quandora::combinators {

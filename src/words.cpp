@@ -6,14 +6,13 @@
 #include <string_view>
 #include <utility>
 
-#include "scanners.hpp"
 #include "utf8.hpp"
 
-namespace quandora {
+namespace quandora::words {
 namespace {
 
 bool word_character_at(std::string_view text, std::size_t pos) {
-    return pos < text.size() && words::is_word_character(utf8::character_at(text, pos).value);
+    return pos < text.size() && is_word_character(utf8::character_at(text, pos).value);
 }
 
 // Whether the character that ends just before `end` is a word character. The
@@ -26,7 +25,7 @@ bool word_character_before(std::string_view text, std::size_t begin, std::size_t
         --start;
     }
     const utf8::Character c = utf8::character_at(text, start);
-    return start + c.length == end && words::is_word_character(c.value);
+    return start + c.length == end && is_word_character(c.value);
 }
 
 // A phrase may end on a word character only where the word ends too; one that
@@ -37,17 +36,17 @@ bool ends_at_word_end(std::string_view text, std::size_t begin, std::size_t end)
 
 }  // namespace
 
-void scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseVisitor on_phrase) {
+bool scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseSink on_phrase) {
     bool after_word = false;  // the character before `pos` is a word character
     std::size_t pos = 0;
     while (pos < text.size()) {
         const utf8::Character c = utf8::character_at(text, pos);
-        const bool word = words::is_word_character(c.value);
+        const bool word = is_word_character(c.value);
         if (word && !after_word) {
             Input in{text, pos};
             Reply<HumanDateExpr> reply = grammar.read(in);
             if (reply && in.pos > pos && ends_at_word_end(text, pos, in.pos)) {
-                on_phrase(PhraseMatch{std::move(*reply), pos, in.pos});
+                if (!on_phrase(PhraseMatch{std::move(*reply), pos, in.pos})) return false;
                 // The phrase ended at a word end: what follows is not inside
                 // its word.
                 pos = in.pos;
@@ -58,6 +57,7 @@ void scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseV
         after_word = word;
         pos += c.length;
     }
+    return true;
 }
 
-}  // namespace quandora
+}  // namespace quandora::words

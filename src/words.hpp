@@ -1,6 +1,11 @@
 // What word mode counts as a word.
 #pragma once
 
+#include <string_view>
+
+#include "quandora/grammar.hpp"
+#include "quandora/parse.hpp"
+
 namespace quandora::words {
 
 // ASCII letters and digits, the Latin letters U+00C0-U+024F except the signs
@@ -13,5 +18,9 @@ constexpr bool is_word_character(char32_t c) {
     if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;
     return c >= 0x300 && c <= 0x36F;
 }
+
+// The scan of word mode (ScanOptions::whole_words). Returns false when
+// on_phrase asked to stop.
+bool scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseSink on_phrase);
 
 }  // namespace quandora::words

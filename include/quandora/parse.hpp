@@ -3,7 +3,6 @@
 // Stable API: everything declared here.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -69,32 +68,33 @@ struct ScanOptions {
 std::vector<PhraseMatch> scan(std::string_view input, Locale locale, ScanOptions options);
 std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale, ScanOptions options);
 
-// A borrowed reference to anything callable with a PhraseMatch, such as a
-// lambda. It must outlive the call it is passed to, as a lambda written in
-// the argument list does.
-class PhraseVisitor {
+// A borrowed reference to a callable that takes each phrase the scanner finds
+// and returns whether to go on. It must not outlive the callable (a lambda
+// written in the argument list lives long enough).
+class PhraseSink {
 public:
-    template <class F>
-        requires(std::invocable<F&, const PhraseMatch&> &&
-                 !std::same_as<std::remove_cvref_t<F>, PhraseVisitor>)
-    PhraseVisitor(F&& visitor) noexcept
-        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(visitor)))),
-          call_([](void* object, const PhraseMatch& match) {
-              (*static_cast<std::remove_reference_t<F>*>(object))(match);
+    template <class Fn>
+        requires(!std::is_same_v<std::remove_cvref_t<Fn>, PhraseSink> &&
+                 std::is_invocable_r_v<bool, Fn&, const PhraseMatch&>)
+    PhraseSink(Fn&& fn)  // NOLINT: implicit, so that a lambda can be passed directly
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(fn)))),
+          call_([](void* object, const PhraseMatch& match) -> bool {
+              return (*static_cast<std::remove_reference_t<Fn>*>(object))(match);
           }) {}
 
-    void operator()(const PhraseMatch& match) const { call_(object_, match); }
+    bool operator()(const PhraseMatch& match) const { return call_(object_, match); }
 
 private:
     void* object_;
-    void (*call_)(void*, const PhraseMatch&);
+    bool (*call_)(void*, const PhraseMatch&);
 };
 
-// scan() that hands each phrase to `on_phrase` as soon as it is found, in
-// order, instead of collecting them: memory stays constant however many
-// phrases a text holds. An exception thrown by `on_phrase` ends the scan and
-// propagates.
-void for_each_phrase(std::string_view input, Locale locale, ScanOptions options,
-                     PhraseVisitor on_phrase);
+// scan() handing each phrase to `on_phrase` as soon as it is found, with
+// nothing collected in between: memory stays constant however many phrases a
+// text holds. Returns false when on_phrase asked to stop. An exception thrown
+// by on_phrase ends the scan and passes through.
+bool for_each_phrase(std::string_view input, Locale locale, PhraseSink on_phrase);
+bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options,
+                     PhraseSink on_phrase);
 
 }  // namespace quandora

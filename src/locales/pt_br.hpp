@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "quandora/expr.hpp"
-#include "grammar.hpp"
+#include "quandora/grammar.hpp"
 
 namespace quandora::locales::pt_br {
 

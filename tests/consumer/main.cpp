@@ -61,8 +61,8 @@ int main() {
     check(words.size() == 2, "word mode drops the phrase inside \"quando\"");
 
     std::size_t streamed = 0;
-    for_each_phrase(text, Locale::PtBr, {}, [&](const PhraseMatch&) { ++streamed; });
-    check(streamed == found.size(), "for_each_phrase");
+    for_each_phrase(text, Locale::PtBr, [&](const PhraseMatch&) { return ++streamed < 2; });
+    check(streamed == 2, "for_each_phrase stops when asked");
     check(extract_all(text, Locale::PtBr).size() == found.size(), "extract_all");
 
     check(version == std::to_string(QUANDORA_VERSION_MAJOR) + "." +

@@ -153,13 +153,24 @@ TEST(ScanOptionsDefault, IsTheScanOfEveryPosition) {
     }
 }
 
-TEST(ForEachPhrase, HandsOverEachPhraseInOrder) {
-    const std::string_view text = "quando? amanh\xC3\xA3 e sexta";
+TEST(ForEachPhrase, HandsOverEachPhraseInOrderAndStopsWhenAsked) {
+    const std::string_view text = "quando? amanh\xC3\xA3, sexta e hoje";
     for (const ScanOptions options : {ScanOptions{}, whole_words}) {
+        const std::vector<PhraseMatch> all = scan(text, Locale::PtBr, options);
+        ASSERT_GE(all.size(), 3u);
         std::vector<PhraseMatch> seen;
-        for_each_phrase(text, Locale::PtBr, options,
-                        [&](const PhraseMatch& match) { seen.push_back(match); });
-        EXPECT_EQ(seen, scan(text, Locale::PtBr, options));
+        EXPECT_TRUE(for_each_phrase(text, Locale::PtBr, options, [&](const PhraseMatch& match) {
+            seen.push_back(match);
+            return true;
+        }));
+        EXPECT_EQ(seen, all);
+
+        seen.clear();
+        EXPECT_FALSE(for_each_phrase(text, Locale::PtBr, options, [&](const PhraseMatch& match) {
+            seen.push_back(match);
+            return seen.size() < 2;
+        }));
+        EXPECT_EQ(seen, std::vector<PhraseMatch>(all.begin(), all.begin() + 2));
     }
 }
 

@@ -187,8 +187,10 @@ std::vector<PhraseMatch> check_scan(std::string_view text) {
 // gives; in word mode they agree with the plain word loop.
 void check_scan_options(std::string_view text, const std::vector<PhraseMatch>& found) {
     std::vector<PhraseMatch> streamed;
-    for_each_phrase(text, Locale::PtBr, {},
-                    [&](const PhraseMatch& match) { streamed.push_back(match); });
+    for_each_phrase(text, Locale::PtBr, [&](const PhraseMatch& match) {
+        streamed.push_back(match);
+        return true;
+    });
     FUZZ_CHECK(streamed == found);
 
     const ScanOptions whole_words{.whole_words = true};

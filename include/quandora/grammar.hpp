@@ -1,7 +1,8 @@
 // The calling convention shared by every grammar rule, and the interface of a
 // locale's grammar.
 //
-// Internal to the core: not installed, and free to change with the parser.
+// Plumbing: internal to the core and its grammars, not installed, and free to
+// change with the parser.
 #pragma once
 
 #include <cstddef>
