@@ -46,6 +46,16 @@ std::size_t count_characters(std::string_view text, std::size_t from, std::size_
     return count;
 }
 
+// Line feeds in [from, to); memchr skips the long stretches between them.
+std::size_t count_line_feeds(const char* from, const char* to) {
+    std::size_t count = 0;
+    while (const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from))) {
+        ++count;
+        from = static_cast<const char*>(lf) + 1;
+    }
+    return count;
+}
+
 struct Position {
     std::size_t line;
     std::size_t column;
@@ -61,11 +71,12 @@ public:
     explicit PositionCounter(std::string_view text) : text_(text) {}
 
     Position at(std::size_t offset) {
-        const std::string_view passed = text_.substr(counted_, offset - counted_);
-        const std::size_t last_lf = passed.rfind('\n');
-        if (last_lf != std::string_view::npos) {
-            line_ += static_cast<std::size_t>(std::count(passed.begin(), passed.end(), '\n'));
-            counted_ += last_lf + 1;
+        const char* const from = text_.data() + counted_;
+        const char* const to = text_.data() + offset;
+        if (const void* last_lf = ::memrchr(from, '\n', static_cast<std::size_t>(to - from))) {
+            const char* const line_start = static_cast<const char*>(last_lf) + 1;
+            line_ += count_line_feeds(from, line_start);
+            counted_ = static_cast<std::size_t>(line_start - text_.data());
             column_ = 0;
         }
         column_ += count_characters(text_, counted_, offset);

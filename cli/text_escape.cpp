@@ -78,18 +78,23 @@ void append_shown(std::string& out, std::string_view bytes) {
 
 void append_json_string(std::string& out, std::string_view bytes) {
     out += '"';
-    // Printable ASCII other than the quote and the backslash goes out in runs.
+    // Runs of characters that go out as they are (printable ASCII other than
+    // the quote and the backslash, and well-formed multi-byte characters) are
+    // copied whole; the rest is escaped or replaced one by one.
     std::size_t run = 0;
     std::size_t pos = 0;
-    // (A signed char: every byte from 0x80 up is negative and goes the long way.)
-    const auto plain = [](char b) { return b >= 0x20 && b != '"' && b != '\\'; };
     while (pos < bytes.size()) {
-        if (plain(bytes[pos])) {
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
+        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
             ++pos;
             continue;
         }
-        out.append(bytes.substr(run, pos - run));
         const utf8::SequenceInfo info = utf8::inspect(bytes, pos);
+        if (byte >= 0x80 && info.complete) {
+            pos += info.length;
+            continue;
+        }
+        out.append(bytes.substr(run, pos - run));
         append_json_character(out, bytes.substr(pos, info.length), info.complete);
         pos += info.length;
         run = pos;
