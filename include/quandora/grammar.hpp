@@ -29,28 +29,50 @@ struct Failure {
     bool recoverable = true;
 };
 
+// The plain failure: recoverable, with an empty failure value. It is what
+// almost every failed attempt of a scan reports, so a Reply holds it as a tag
+// and builds a Failure only when someone asks for one.
+struct PlainFailure {};
+
 // Either the value a rule read, or its failure.
 template <class T>
 class Reply {
 public:
     using value_type = T;
 
-    Reply(T value) : state_(std::move(value)) {}
-    Reply(Failure failure) : state_(std::move(failure)) {}
+    Reply(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Reply(PlainFailure) : state_(std::in_place_index<1>) {}
+    Reply(Failure failure) : state_(state_of(std::move(failure))) {}
 
     explicit operator bool() const { return state_.index() == 0; }
     bool ok() const { return state_.index() == 0; }
+    bool is_plain_failure() const { return state_.index() == 1; }
 
     T& operator*() { return std::get<0>(state_); }
     const T& operator*() const { return std::get<0>(state_); }
     const T* operator->() const { return &std::get<0>(state_); }
 
-    Failure& failure() & { return std::get<1>(state_); }
-    const Failure& failure() const& { return std::get<1>(state_); }
-    Failure&& failure() && { return std::get<1>(std::move(state_)); }
+    Failure& failure() & { return materialized_failure(); }
+    const Failure& failure() const& {
+        static const Failure plain{};
+        return state_.index() == 1 ? plain : std::get<2>(state_);
+    }
+    Failure&& failure() && { return std::move(materialized_failure()); }
 
 private:
-    std::variant<T, Failure> state_;
+    using State = std::variant<T, PlainFailure, Failure>;
+
+    static State state_of(Failure failure) {
+        if (failure.recoverable && failure.value.empty()) return State(std::in_place_index<1>);
+        return State(std::in_place_index<2>, std::move(failure));
+    }
+
+    Failure& materialized_failure() {
+        if (state_.index() == 1) state_.template emplace<2>();
+        return std::get<2>(state_);
+    }
+
+    State state_;
 };
 
 // A locale's grammar: reads one expression at in.pos. On success the position
