@@ -8,6 +8,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -31,7 +34,7 @@ inline PlainFailure no_match() { return PlainFailure{}; }
 // The failure of `reply` passed on as the failure of an enclosing rule, without
 // building a Failure for the plain one.
 template <class U, class T>
-Reply<U> failed(Reply<T>&& reply) {
+[[gnu::always_inline]] inline Reply<U> failed(Reply<T>&& reply) {
     if (reply.is_plain_failure()) return PlainFailure{};
     return std::move(reply).failure();
 }
@@ -137,7 +140,7 @@ namespace detail {
 // Runs the elements from the I-th on, storing each value as it comes; nothing
 // is rebuilt or copied between the elements.
 template <std::size_t I, class Values, class Rules>
-Reply<Values> run_from(Input& in, const Rules& rules, Values& values) {
+[[gnu::always_inline]] inline Reply<Values> run_from(Input& in, const Rules& rules, Values& values) {
     if constexpr (I == std::tuple_size_v<Rules>) {
         return std::move(values);
     } else {
@@ -167,7 +170,7 @@ namespace detail {
 // The alternatives from `first` on, each from `start`; each result is returned
 // as it is, never assigned over another.
 template <class T, class First, class... Rest>
-Reply<T> first_success(Input& in, std::size_t start, const First& first, const Rest&... rest) {
+[[gnu::always_inline]] inline Reply<T> first_success(Input& in, std::size_t start, const First& first, const Rest&... rest) {
     Reply<T> result = first(in);
     if constexpr (sizeof...(Rest) > 0) {
         if (!result && recoverable(result)) {
@@ -246,7 +249,30 @@ struct ByteSet {
     std::array<bool, 256> members{};
 
     constexpr bool contains(char c) const { return members[static_cast<unsigned char>(c)]; }
+
+    // Every byte that `Set::contains` accepts (BlankSet, AsciiDigitSet, ...).
+    template <class Set>
+    static constexpr ByteSet of() {
+        ByteSet set;
+        for (unsigned b = 0; b < 256; ++b) set.members[b] = Set::contains(static_cast<char>(b));
+        return set;
+    }
+
+    friend constexpr ByteSet operator|(ByteSet a, const ByteSet& b) {
+        for (std::size_t i = 0; i < a.members.size(); ++i) a.members[i] = a.members[i] || b.members[i];
+        return a;
+    }
 };
+
+// The bytes that begin some spelling of a word table.
+template <class T, std::size_t MaxSpellings, std::size_t Rows>
+constexpr ByteSet first_bytes(const Words<T, MaxSpellings> (&table)[Rows]) {
+    ByteSet set;
+    for (const auto& row : table)
+        for (const std::string_view spelling : row.spellings)
+            if (!spelling.empty()) set.members[static_cast<unsigned char>(spelling[0])] = true;
+    return set;
+}
 
 // The ordered choice of "keyword with value" over a list of keywords, in list
 // order. Failing keywords consume nothing, so trying them one after another is
@@ -260,6 +286,10 @@ public:
     struct Keyword {
         std::string_view word;
         T value;
+        // The first (up to) eight bytes of the word as they lie in memory,
+        // and a mask of the bytes that belong to the word.
+        std::uint64_t head = 0;
+        std::uint64_t head_mask = 0;
     };
 
     template <class Each>
@@ -269,10 +299,19 @@ public:
             if (!word.empty()) ++group_size[static_cast<unsigned char>(word[0])];
         });
         for (std::size_t byte = 0; byte < 256; ++byte)
-            group_end_[byte + 1] = group_end_[byte] + group_size[byte];
-        std::array<std::size_t, 257> next = group_end_;
+            group_end_[byte + 1] = static_cast<std::uint16_t>(group_end_[byte] + group_size[byte]);
+        std::array<std::size_t, 257> next{};
+        for (std::size_t byte = 0; byte < 257; ++byte) next[byte] = group_end_[byte];
         for_each_keyword([&](std::string_view word, const T& value) {
-            if (!word.empty()) keywords_[next[static_cast<unsigned char>(word[0])]++] = {word, value};
+            if (word.empty()) return;
+            Keyword& keyword = keywords_[next[static_cast<unsigned char>(word[0])]++];
+            keyword.word = word;
+            keyword.value = value;
+            for (std::size_t i = 0; i < word.size() && i < 8; ++i) {
+                const unsigned shift = std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i;
+                keyword.head |= std::uint64_t{static_cast<unsigned char>(word[i])} << shift;
+                keyword.head_mask |= std::uint64_t{0xFF} << shift;
+            }
         });
     }
 
@@ -280,19 +319,34 @@ public:
         const std::string_view rest = in.rest();
         if (rest.empty()) return no_match();
         const auto byte = static_cast<unsigned char>(rest[0]);
-        for (std::size_t i = group_end_[byte]; i < group_end_[byte + 1]; ++i) {
-            if (begins_with(rest, keywords_[i].word)) {
-                in.pos += keywords_[i].word.size();
-                return keywords_[i].value;
+        const std::size_t begin = group_end_[byte];
+        const std::size_t end = group_end_[byte + 1];
+        if (rest.size() >= 8) {
+            // One eight-byte comparison turns away almost every keyword.
+            std::uint64_t head;
+            std::memcpy(&head, rest.data(), 8);
+            for (std::size_t i = begin; i < end; ++i) {
+                const Keyword& keyword = keywords_[i];
+                if (((head ^ keyword.head) & keyword.head_mask) == 0 &&
+                    (keyword.word.size() <= 8 || begins_with(rest, keyword.word)))
+                    return accept(in, keyword);
             }
+            return no_match();
         }
+        for (std::size_t i = begin; i < end; ++i)
+            if (begins_with(rest, keywords_[i].word)) return accept(in, keywords_[i]);
         return no_match();
     }
 
 private:
+    static Reply<T> accept(Input& in, const Keyword& keyword) {
+        in.pos += keyword.word.size();
+        return keyword.value;
+    }
+
     std::array<Keyword, Capacity> keywords_{};
     // Group b is keywords_[group_end_[b], group_end_[b + 1]).
-    std::array<std::size_t, 257> group_end_{};
+    std::array<std::uint16_t, 257> group_end_{};
 };
 
 // Every spelling of a word table, rows in order and spellings in order within

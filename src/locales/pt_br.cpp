@@ -10,6 +10,7 @@
 #include <limits>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "combinators.hpp"
 #include "prefix_set.hpp"
@@ -100,24 +101,22 @@ constexpr Words<MonthOfYear, 4> month_names[] = {
     {MonthOfYear::December, {"dezembro", "dez.", "dez"}},
 };
 
-// The first three bytes each kind of phrase can begin with: those of the
-// keywords of its first table, or, for a two-byte keyword, the keyword and
-// what may follow it. The in-N-days introducer "em" must be followed by
-// blanks. A demonstrative is optional, so a this-week phrase begins with one
-// or with a weekday name.
-template <class... Tables>
-constexpr prefixes::PrefixSet prefixes_of(const Tables&... tables) {
-    prefixes::PrefixSet set;
-    (set.add(tables), ...);
-    return set;
-}
-constexpr prefixes::PrefixSet relative_day_prefixes = prefixes_of(relative_day_words);
+// The first four bytes each kind of phrase can begin with: those of the
+// keywords of its first table, and where a keyword is shorter, what the rule
+// lets follow it. A three-byte weekday name is a whole phrase, so anything may
+// follow it. The in-N-days introducer "em" is followed by blanks and then by
+// more blanks or the first byte of a count. A demonstrative is optional, so a
+// this-week phrase begins with one or with a weekday name.
+constexpr ByteSet blank_bytes = ByteSet::of<BlankSet>();
+constexpr ByteSet count_first_bytes = ByteSet::of<AsciiDigitSet>() | first_bytes(number_words);
+
+constexpr prefixes::PrefixSet relative_day_prefixes = prefixes::PrefixSet{}.add(relative_day_words);
 constexpr prefixes::PrefixSet in_n_days_prefixes =
-    prefixes::PrefixSet{}.add(in_n_days_introducers, BlankSet{});
-constexpr prefixes::PrefixSet ordinal_weekday_of_month_prefixes = prefixes_of(ordinal_words);
+    prefixes::PrefixSet{}.add(in_n_days_introducers, {blank_bytes, blank_bytes | count_first_bytes});
+constexpr prefixes::PrefixSet ordinal_weekday_of_month_prefixes = prefixes::PrefixSet{}.add(ordinal_words);
 constexpr prefixes::PrefixSet this_week_weekday_prefixes =
-    prefixes_of(demonstratives, weekday_spellings);
-constexpr prefixes::PrefixSet next_week_weekday_prefixes = prefixes_of(next_week_words);
+    prefixes::PrefixSet{}.add(demonstratives).add(weekday_spellings);
+constexpr prefixes::PrefixSet next_week_weekday_prefixes = prefixes::PrefixSet{}.add(next_week_words);
 
 // Where any phrase can begin, each beginning tagged with the kinds of phrase
 // that can begin with it: bit i stands for the i-th alternative of the grammar
@@ -306,21 +305,32 @@ Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) 
 namespace quandora::locales::pt_br {
 namespace {
 
-constexpr PhraseStartSearch searches[] = {
-#if defined(__SSE2__)
-    {"sse2", prefixes::find_start_sse2<phrase_prefixes>},
+std::vector<PhraseStartSearch> available_searches() {
+    std::vector<PhraseStartSearch> searches;
+#if defined(QUANDORA_HAVE_AVX2_SEARCH)
+    if (prefixes::cpu_has_avx2()) searches.push_back({"avx2", prefixes::find_start_avx2<phrase_prefixes>});
 #endif
-    {"portable", prefixes::find_start_scalar<phrase_prefixes>},
-};
+#if defined(__SSE2__)
+    searches.push_back({"sse2", prefixes::find_start_sse2<phrase_prefixes>});
+#endif
+    searches.push_back({"portable", prefixes::find_start_portable<phrase_prefixes>});
+    return searches;
+}
 
 }  // namespace
 
+std::span<const PhraseStartSearch> phrase_start_searches() {
+    // What the processor offers does not change while the process runs.
+    static const std::vector<PhraseStartSearch> searches = available_searches();
+    return searches;
+}
+
 std::size_t next_phrase_start(std::string_view text, std::size_t pos) {
-    return searches[0].find(text, pos);
+    static const auto fastest = phrase_start_searches().front().find;
+    return fastest(text, pos);
 }
 
 bool is_phrase_byte(char byte) { return phrase_bytes.contains(byte); }
 
-std::span<const PhraseStartSearch> phrase_start_searches() { return searches; }
 
 }  // namespace quandora::locales::pt_br
