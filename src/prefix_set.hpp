@@ -357,34 +357,98 @@ std::size_t find_start_sse2(std::string_view text, std::size_t pos) {
 namespace quandora::prefixes {
 
 // AVX2, chosen at run time where the processor has it: thirty-two positions
-// at a time, by nibble tables. The heads are put in eight buckets by their
-// first byte (one bit each). For each of the four offsets there is a table
-// from the low nibble of a byte to the buckets that allow some byte with that
-// low nibble there, and one for the high nibble; a position may be a member
-// when some bucket allows all four of its bytes. Each table lookup is one
-// byte shuffle, so a block costs about thirty instructions.
+// at a time, by nibble tables. The heads are put in eight buckets (one bit
+// each). For each of the four offsets there is a table from the low nibble of
+// a byte to the buckets that allow some byte with that low nibble there, and
+// one for the high nibble; a position may be a member when some bucket allows
+// all four of its bytes. Each table lookup is one byte shuffle, so a block
+// costs about thirty instructions.
+//
+// A bucket allows every combination of the nibbles of its heads, so the
+// fewer and the more alike the heads in a bucket, the fewer positions are let
+// through to the exact test. Heads that share their first two bytes always
+// share a bucket; those groups are then merged, two at a time, choosing each
+// time the merge that lets through the fewest combinations, until eight are
+// left.
 struct NibbleTables {
     // [offset][0: low nibble, 1: high nibble][nibble], each table twice, once
     // per 128-bit lane.
     std::array<std::array<std::array<std::uint8_t, 32>, 2>, PrefixSet::length> tables{};
 };
 
+// The nibbles a group of heads allows at each offset.
+struct NibbleSets {
+    std::array<std::array<std::uint16_t, 2>, PrefixSet::length> nibbles{};
+
+    constexpr void allow(std::size_t offset, unsigned b) {
+        nibbles[offset][0] |= static_cast<std::uint16_t>(1u << (b & 15));
+        nibbles[offset][1] |= static_cast<std::uint16_t>(1u << (b >> 4));
+    }
+    constexpr NibbleSets merged(const NibbleSets& other) const {
+        NibbleSets m = *this;
+        for (std::size_t o = 0; o < PrefixSet::length; ++o)
+            for (std::size_t h = 0; h < 2; ++h) m.nibbles[o][h] |= other.nibbles[o][h];
+        return m;
+    }
+    // How many four-byte strings the group lets through.
+    constexpr double combinations() const {
+        double count = 1;
+        for (const auto& at : nibbles) count *= std::popcount(at[0]) * std::popcount(at[1]);
+        return count;
+    }
+};
+
 template <const PrefixSet& Set>
 constexpr NibbleTables nibble_tables() {
-    NibbleTables t;
-    const auto& rows = scalar_tables<Set>.row_of_first;
+    constexpr std::size_t buckets = 8;
+    constexpr std::size_t pairs = ScalarTables<Set>::pairs;
+    constexpr const auto& tables = scalar_tables<Set>;
+    // One group per two-byte pair to begin with.
+    std::array<NibbleSets, pairs> groups{};
     for (std::size_t i = 0; i < Set.head_count(); ++i) {
         const PrefixSet::Head& head = Set.head(i);
-        const auto bucket = static_cast<std::uint8_t>(1u << ((rows[head.bytes[0]] - 1) % 8));
-        const auto allow = [&](std::size_t offset, unsigned b) {
-            for (std::size_t lane = 0; lane < 2; ++lane) {
-                t.tables[offset][0][lane * 16 + (b & 15)] |= bucket;
-                t.tables[offset][1][lane * 16 + (b >> 4)] |= bucket;
-            }
-        };
-        for (std::size_t offset = 0; offset < 3; ++offset) allow(offset, head.bytes[offset]);
+        const std::size_t pair = tables.pair_of_second[tables.row_of_first[head.bytes[0]]][head.bytes[1]];
+        for (std::size_t offset = 0; offset < 3; ++offset) groups[pair - 1].allow(offset, head.bytes[offset]);
         for (unsigned b = 0; b < 256; ++b)
-            if (head.fourth[b]) allow(3, b);
+            if (head.fourth[b]) groups[pair - 1].allow(3, b);
+    }
+    std::array<bool, pairs> alive{};
+    alive.fill(true);
+    for (std::size_t left = pairs; left > buckets; --left) {
+        std::size_t best_a = 0;
+        std::size_t best_b = 0;
+        double best_cost = -1;
+        for (std::size_t a = 0; a < pairs; ++a) {
+            for (std::size_t b = a + 1; b < pairs; ++b) {
+                if (!alive[a] || !alive[b]) continue;
+                const double added = groups[a].merged(groups[b]).combinations() -
+                                     groups[a].combinations() - groups[b].combinations();
+                if (best_cost < 0 || added < best_cost) {
+                    best_cost = added;
+                    best_a = a;
+                    best_b = b;
+                }
+            }
+        }
+        groups[best_a] = groups[best_a].merged(groups[best_b]);
+        alive[best_b] = false;
+    }
+    // Number the groups left as buckets 0 to 7.
+    std::array<std::size_t, pairs> bucket_of_group{};
+    std::size_t next_bucket = 0;
+    for (std::size_t g = 0; g < pairs; ++g)
+        if (alive[g]) bucket_of_group[g] = next_bucket++;
+
+    NibbleTables t;
+    for (std::size_t g = 0; g < pairs; ++g) {
+        if (!alive[g]) continue;
+        const auto bit = static_cast<std::uint8_t>(1u << bucket_of_group[g]);
+        for (std::size_t offset = 0; offset < PrefixSet::length; ++offset)
+            for (std::size_t half = 0; half < 2; ++half)
+                for (unsigned nibble = 0; nibble < 16; ++nibble)
+                    if (groups[g].nibbles[offset][half] & (1u << nibble))
+                        for (std::size_t lane = 0; lane < 2; ++lane)
+                            t.tables[offset][half][lane * 16 + nibble] |= bit;
     }
     return t;
 }
