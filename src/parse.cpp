@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "combinators.hpp"
 #include "locales/pt_br.hpp"
 #include "quandora/grammar.hpp"
+#include "scanner.hpp"
 
 namespace quandora {
 namespace {
@@ -28,31 +28,6 @@ struct ScanAids {
 
 constexpr ScanAids scan_aids([[maybe_unused]] Locale locale) {
     return {locales::pt_br::next_phrase_start, locales::pt_br::is_phrase_byte};
-}
-
-// The scan is the plain loop: try the grammar at every character position;
-// after a phrase go on right after it, after a failure one whole character
-// further on. This loop gives the same result while trying the grammar only
-// where next_phrase_start says a phrase can begin. That is exact because every
-// position where the grammar succeeds is such a start, and every start is an
-// ASCII byte: the plain loop steps over the bytes of a multi-byte character
-// together, but those are never ASCII, so it visits every start too, and a
-// failed attempt at one of them moves it on by exactly that one byte.
-bool scan_text(const DateGrammar& grammar, const ScanAids& aids, std::string_view text,
-               PhraseSink on_phrase) {
-    std::size_t pos = 0;
-    for (;;) {
-        pos = aids.next_phrase_start(text, pos);
-        if (pos >= text.size()) return true;
-        Input in{text, pos};
-        Reply<HumanDateExpr> reply = grammar.read(in);
-        if (reply && in.pos > pos) {
-            if (!on_phrase(PhraseMatch{std::move(*reply), pos, in.pos})) return false;
-            pos = in.pos;
-        } else {
-            pos += 1;
-        }
-    }
 }
 
 }  // namespace
@@ -91,7 +66,7 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale) {
 
 bool for_each_phrase(std::string_view input, Locale locale, PhraseSink on_phrase) {
     return with_grammar(locale, [&](const DateGrammar& grammar) {
-        return scan_text(grammar, scan_aids(locale), input, on_phrase);
+        return scanning::scan_text(grammar, scan_aids(locale).next_phrase_start, input, on_phrase);
     });
 }
 
@@ -107,7 +82,7 @@ std::size_t for_each_phrase_in_piece(std::string_view piece, bool is_last, Local
         while (scanned > 0 && aids.is_phrase_byte(piece[scanned - 1])) --scanned;
     }
     with_grammar(locale, [&](const DateGrammar& grammar) {
-        scan_text(grammar, aids, piece.substr(0, scanned), on_phrase);
+        scanning::scan_text(grammar, aids.next_phrase_start, piece.substr(0, scanned), on_phrase);
     });
     return scanned;
 }

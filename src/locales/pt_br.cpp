@@ -6,6 +6,7 @@
 // one is listed first.
 #include "locales/pt_br.hpp"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -128,6 +129,44 @@ constexpr prefixes::PrefixSet phrase_prefixes = prefixes::PrefixSet{}
                                                     .add(this_week_weekday_prefixes, 1 << 3)
                                                     .add(next_week_weekday_prefixes, 1 << 4);
 static_assert(phrase_prefixes.begins_only_with_ascii());
+
+// Every first keyword of every rule begins a member of phrase_prefixes tagged
+// with that rule's bit, whatever follows it where the rule allows anything.
+// (The tags are what the grammar entry uses to pass rules over, so a keyword
+// left out here would be a phrase the scanner never finds.)
+constexpr bool begins_member(std::string_view word, std::string_view after, unsigned bit) {
+    for (unsigned b = 0; b < 256; ++b) {
+        std::array<char, prefixes::PrefixSet::length> text{};
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = i < word.size() ? word[i]
+                      : i - word.size() < after.size() ? after[i - word.size()]
+                                                       : static_cast<char>(b);
+        if (!(phrase_prefixes.kinds_at(std::string_view(text.data(), text.size())) & (1u << bit)))
+            return false;
+    }
+    return true;
+}
+template <class Table>
+constexpr bool all_begin_members(const Table& table, std::string_view after, unsigned bit) {
+    for (const auto& row : table)
+        for (const std::string_view spelling : row.spellings)
+            if (!begins_member(spelling, after, bit)) return false;
+    return true;
+}
+template <std::size_t N>
+constexpr bool all_begin_members(const std::string_view (&words)[N], std::string_view after,
+                                 unsigned bit) {
+    for (const std::string_view word : words)
+        if (!begins_member(word, after, bit)) return false;
+    return true;
+}
+static_assert(all_begin_members(relative_day_words, "", 0));
+static_assert(all_begin_members(in_n_days_introducers, " 3", 1) &&
+              all_begin_members(in_n_days_introducers, "\t\t", 1) &&
+              all_begin_members(in_n_days_introducers, " d", 1));
+static_assert(all_begin_members(ordinal_words, "", 2));
+static_assert(all_begin_members(demonstratives, "", 3) && all_begin_members(weekday_spellings, "", 3));
+static_assert(all_begin_members(next_week_words, "", 4));
 
 // Every byte that some rule can read as part of a phrase: the bytes of every
 // keyword, blanks and digits. A phrase never contains any other byte, and no
