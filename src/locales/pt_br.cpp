@@ -135,7 +135,8 @@ static_assert(phrase_prefixes.begins_only_with_ascii());
 // (The tags are what the grammar entry uses to pass rules over, so a keyword
 // left out here would be a phrase the scanner never finds.)
 constexpr bool begins_member(std::string_view word, std::string_view after, unsigned bit) {
-    for (unsigned b = 0; b < 256; ++b) {
+    const bool fixed = word.size() + after.size() >= prefixes::PrefixSet::length;
+    for (unsigned b = 0; b < (fixed ? 1u : 256u); ++b) {
         std::array<char, prefixes::PrefixSet::length> text{};
         for (std::size_t i = 0; i < text.size(); ++i)
             text[i] = i < word.size() ? word[i]
