@@ -60,13 +60,15 @@ PyObject* resolution_to_python(const Resolution& resolution, const PyDateTime_CA
     // A RangeFailure of the core and a date Python cannot hold are one error
     // to the caller: the day asked for lies outside what it can be given.
     const auto* date = std::get_if<CalendarDate>(&resolution);
-    if (!date || date->year() < min_python_year || date->year() > max_python_year) {
+    // Each part is decoded from the day count on its own, so each only once.
+    const std::int32_t year = date ? date->year() : 0;
+    if (!date || year < min_python_year || year > max_python_year) {
         PyErr_SetString(PyExc_OverflowError, "date value out of range");
         return nullptr;
     }
     // Exactly datetime.date, whatever class `now` had.
-    return api.Date_FromDate(date->year(), static_cast<int>(date->month()),
-                             static_cast<int>(date->day()), api.DateType);
+    return api.Date_FromDate(year, static_cast<int>(date->month()), static_cast<int>(date->day()),
+                             api.DateType);
 }
 
 PyObject* relative_to(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
@@ -75,14 +77,14 @@ PyObject* relative_to(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
         static constexpr const char* parameters[] = {"now"};
         static constexpr Signature signature{"HumanDateExpr.relative_to", parameters, 1};
         PyObject* now = nullptr;
-        if (!bind_arguments(signature, args, nargs, kwnames, std::span(&now, 1))) {
+        if (!bind_arguments_fast(signature, args, nargs, kwnames, std::span(&now, 1))) {
             return nullptr;
         }
         const PyDateTime_CAPI* api = datetime_api();
         if (!api) {
             return nullptr;
         }
-        if (!PyObject_TypeCheck(now, api->DateType)) {
+        if (!Py_IS_TYPE(now, api->DateType) && !PyObject_TypeCheck(now, api->DateType)) {
             set_argument_type_error("now", "datetime.date", now);
             return nullptr;
         }
@@ -173,10 +175,14 @@ PyObject* wrap_expr(const HumanDateExpr& value) {
     if (!type) {
         return nullptr;
     }
-    PyObject* object = type->tp_alloc(type, 0);
-    if (!object) {
-        return nullptr;
+    // What tp_alloc does for a type like this one (no GC, no items), without
+    // zeroing memory that the copy fills at once. PyObject_Init takes the
+    // reference to the heap type that dealloc gives back.
+    void* memory = PyObject_Malloc(sizeof(PyHumanDateExpr));
+    if (!memory) {
+        return PyErr_NoMemory();
     }
+    PyObject* object = PyObject_Init(static_cast<PyObject*>(memory), type);
     std::construct_at(&as_expr(object)->value, value);
     return object;
 }

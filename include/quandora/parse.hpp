@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -45,5 +47,42 @@ std::vector<PhraseMatch> scan(std::string_view input, Locale locale);
 
 // scan() without the spans.
 std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale);
+
+// A borrowed reference to a callable that takes each phrase the scanner finds
+// and returns whether to go on. It must not outlive the callable.
+class PhraseSink {
+public:
+    template <class Fn>
+        requires(!std::is_same_v<std::remove_cvref_t<Fn>, PhraseSink> &&
+                 std::is_invocable_r_v<bool, Fn&, const PhraseMatch&>)
+    PhraseSink(Fn&& fn)  // NOLINT: implicit, so that a lambda can be passed directly
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(fn)))),
+          call_([](void* object, const PhraseMatch& match) -> bool {
+              return (*static_cast<std::remove_reference_t<Fn>*>(object))(match);
+          }) {}
+
+    bool operator()(const PhraseMatch& match) const { return call_(object_, match); }
+
+private:
+    void* object_;
+    bool (*call_)(void*, const PhraseMatch&);
+};
+
+// scan() handing each phrase to `on_phrase` as soon as it is found, with
+// nothing collected in between. Returns false when on_phrase asked to stop.
+bool for_each_phrase(std::string_view input, Locale locale, PhraseSink on_phrase);
+
+// Scanning a text that arrives in consecutive pieces, for a caller that
+// converts a long text a piece at a time. `piece` is the text not scanned yet,
+// or as much of it as the caller has; `is_last` says that nothing follows it.
+// Hands to on_phrase (spans relative to `piece`) every phrase that begins
+// before the returned offset, exactly as a scan of the whole text would, and
+// returns that offset: the caller passes the piece from there on, with more
+// text after it, to the next call. The offset is piece.size() when `is_last`;
+// otherwise it lies just after the last byte that no phrase can contain, and
+// is 0 when the piece holds none (the caller then needs a longer piece).
+// When on_phrase asks to stop, returns at once, and the offset means nothing.
+std::size_t for_each_phrase_in_piece(std::string_view piece, bool is_last, Locale locale,
+                                     PhraseSink on_phrase);
 
 }  // namespace quandora
