@@ -1,10 +1,17 @@
 // Throughput of the core: whole-input parses, scanning, resolution.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "locales/pt_br.hpp"
 #include "quandora/quandora.hpp"
+#include "scanner.hpp"
 
 namespace {
 
@@ -42,6 +49,172 @@ void BM_extract_all_prose(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_extract_all_prose)->Arg(1 << 10)->Arg(1 << 20);
+
+// ---- scanning real and hostile text ------------------------------------------
+
+constexpr std::size_t ten_mb = 10 * 1000 * 1000;
+
+std::string read_file(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::string repeated_to(std::string_view unit, std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + unit.size());
+    while (text.size() < bytes) text += unit;
+    return text;
+}
+
+// Brazilian-Portuguese prose from Debian's fortunes-br.
+const std::string& fortunes() {
+    static const std::string text = read_file("/usr/share/games/fortunes/brasil");
+    return text;
+}
+
+// A second real text: the Foca GNU/Linux guide (Debian's focalinux-text),
+// technical Brazilian Portuguese. It ships in ISO-8859-1; it is converted to
+// UTF-8 here.
+std::string latin1_to_utf8(std::string_view latin1) {
+    std::string utf8;
+    for (const char c : latin1) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (b >> 6));
+            utf8 += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string read_gzip_file(const std::string& path) {
+    std::string bytes;
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (!file) return bytes;
+    char buffer[1 << 16];
+    for (int n; (n = gzread(file, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+    gzclose(file);
+    return bytes;
+}
+
+const std::string& foca() {
+    static const std::string text = [] {
+        std::string latin1;
+        for (const char* part : {"iniciante", "intermediario", "avancado"})
+            latin1 += read_gzip_file(std::string("/usr/share/doc/focalinux/text/") + part + "/index.txt.gz");
+        return latin1_to_utf8(latin1);
+    }();
+    return text;
+}
+
+void scan_text(benchmark::State& state, const std::string& text) {
+    std::size_t phrases = 0;
+    for (auto _ : state) {
+        phrases = 0;
+        for_each_phrase(text, Locale::PtBr, [&](const PhraseMatch&) {
+            ++phrases;
+            return true;
+        });
+        benchmark::DoNotOptimize(phrases);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["phrases"] = static_cast<double>(phrases);
+    state.counters["ns_per_phrase"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * phrases),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_scan_fortunes_10MB(benchmark::State& state) {
+    if (fortunes().empty()) {
+        state.SkipWithError("/usr/share/games/fortunes/brasil is absent (Debian package fortunes-br)");
+        return;
+    }
+    static const std::string text = repeated_to(fortunes(), ten_mb);
+    scan_text(state, text);
+}
+BENCHMARK(BM_scan_fortunes_10MB)->Unit(benchmark::kMillisecond);
+
+void BM_extract_all_fortunes_10MB(benchmark::State& state) {
+    if (fortunes().empty()) {
+        state.SkipWithError("/usr/share/games/fortunes/brasil is absent (Debian package fortunes-br)");
+        return;
+    }
+    static const std::string text = repeated_to(fortunes(), ten_mb);
+    for (auto _ : state) benchmark::DoNotOptimize(extract_all(text, Locale::PtBr));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_extract_all_fortunes_10MB)->Unit(benchmark::kMillisecond);
+
+void BM_scan_foca_guide(benchmark::State& state) {
+    if (foca().empty()) {
+        state.SkipWithError("/usr/share/doc/focalinux/text is absent (Debian package focalinux-text)");
+        return;
+    }
+    scan_text(state, foca());
+}
+BENCHMARK(BM_scan_foca_guide)->Unit(benchmark::kMillisecond);
+
+// The same scan with each search of phrase beginnings the machine can run.
+void BM_scan_fortunes_by_search(benchmark::State& state) {
+    const auto searches = locales::pt_br::phrase_start_searches();
+    const auto index = static_cast<std::size_t>(state.range(0));
+    if (fortunes().empty() || index >= searches.size()) {
+        state.SkipWithError("no such search here, or no fortunes text");
+        return;
+    }
+    static const std::string text = repeated_to(fortunes(), ten_mb);
+    const locales::pt_br::HumanDateParserBrazillianPortugueseParser grammar;
+    for (auto _ : state) {
+        std::size_t phrases = 0;
+        scanning::scan_text(grammar, searches[index].find, text, [&](const PhraseMatch&) {
+            ++phrases;
+            return true;
+        });
+        benchmark::DoNotOptimize(phrases);
+    }
+    state.SetLabel(searches[index].name);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_scan_fortunes_by_search)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+struct Hostile {
+    const char* name;
+    std::string text;
+};
+
+const std::vector<Hostile>& hostile_texts() {
+    static const std::vector<Hostile> texts = [] {
+        constexpr std::size_t size = 4 * 1000 * 1000;
+        std::vector<Hostile> t = {
+            {"q repeated", repeated_to("q", size)},
+            {"d repeated", repeated_to("d", size)},
+            {"e repeated", repeated_to("e", size)},
+            {"s repeated", repeated_to("s", size)},
+            {"em and a blank repeated", repeated_to("em ", size)},
+            {"daqui then blanks", "daqui" + repeated_to(" ", size) + "3 dias"},
+            {"digit run", "em " + repeated_to("9", size) + " dias"},
+            {"invalid UTF-8", repeated_to("\xFF\xC3\xE2\x82\xF0\x9F\x98\xED\xA0\x80\x80", size)},
+            {"phrase-dense: qua repeated", repeated_to("qua", size)},
+        };
+        std::mt19937 random(1);
+        std::string bytes(size, '\0');
+        for (char& c : bytes) c = static_cast<char>(random());
+        t.push_back({"random bytes", bytes});
+        return t;
+    }();
+    return texts;
+}
+
+void BM_scan_hostile(benchmark::State& state) {
+    const Hostile& hostile = hostile_texts()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(hostile.name);
+    scan_text(state, hostile.text);
+}
+BENCHMARK(BM_scan_hostile)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 void BM_relative_to(benchmark::State& state) {
     const HumanDateExpr exprs[] = {

@@ -1,75 +1,252 @@
-"""Side-by-side timing of quandora and a pure-Python date-phrase library.
+#!/usr/bin/env python3
+"""quandora side by side with two pure-Python date parsers and with floors.
 
-Both run in this one process on the same inputs, so the ratio is meaningful
-on a shared machine even when absolute times drift. Prints medians.
+Every figure is the median of several rounds, and every round times all the
+contestants of a row one after the other, so a ratio compares timings taken
+moments apart on the same machine. Figures are printed as ratios:
 
-    pip install . dateparser
-    python bench/compare.py
+- parse: time per call of each phrase of the README, against one call of
+  datetime.date(2024, 5, 15);
+- relative_to: against d + td (a date plus a timedelta made beforehand);
+- extract_all: MB/s on a real text, against text.encode('utf-8') of the same
+  str, and against a two-keyword re scan;
+- the peers, dateparser (search_dates) and parsedatetime (nlp), on the same
+  phrases and on a slice of the same text (they are too slow for all of it);
+- MB/s against input size, 1 KB to 64 MB;
+- peak memory of extract_all on the 10 MB text (tracemalloc and RSS).
+
+Its dependencies are not the module's:
+
+    python -m pip install . dateparser parsedatetime matplotlib
+    python bench/compare.py [--quick] [--plot docs/performance.png]
+
+The text is the `brasil` file of Debian's fortunes-br package
+(apt-get install fortunes-br), repeated to 10 MB.
 """
 
 from __future__ import annotations
 
+import argparse
 import datetime
+import gc
+import re
 import statistics
 import time
+import tracemalloc
 
 import quandora
 
+LOCALE = "pt-BR"
+FORTUNES = "/usr/share/games/fortunes/brasil"
 NOW = datetime.date(2024, 5, 15)
-PHRASES = ["hoje", "amanhã", "depois de amanhã", "daqui 15 dias", "próxima sexta", "esta sexta"]
-MESSAGE = (
-    "Oi Ana, tudo bem? Recebi o relatório ontem e achei ótimo. Podemos conversar "
-    "amanhã de manhã ou, se preferir, na próxima sexta depois do almoço. O prazo "
-    "final é daqui 15 dias, então temos tempo. "
-)
+README_PHRASES = [
+    "hoje", "amanhã", "depois de amanhã", "daqui 3 dias", "em dez dias", "sexta",
+    "esta sexta-feira", "próxima sexta", "prox. dom", "primeira segunda de março",
+    "terceiro domingo de out.",
+]
+MB = 1_000_000
 
 
-def median_seconds(fn, repeats: int = 7) -> float:
-    times = []
-    for _ in range(repeats):
-        start = time.perf_counter()
+def per_call(fn, loops):
+    """Seconds per call of fn, timed over `loops` calls."""
+    start = time.perf_counter()
+    for _ in range(loops):
         fn()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    return (time.perf_counter() - start) / loops
 
 
-def quandora_parse_all() -> None:
-    for phrase in PHRASES:
-        quandora.parse(phrase, "pt-BR").relative_to(NOW)
+def side_by_side(contestants, loops, rounds):
+    """Median seconds per call of each contestant, timed in alternation."""
+    samples = {name: [] for name in contestants}
+    for _ in range(rounds):
+        for name, (fn, n) in contestants.items():
+            samples[name].append(per_call(fn, n if n else loops))
+    return {name: statistics.median(times) for name, times in samples.items()}
 
 
-def quandora_scan(text: str) -> None:
-    for expr in quandora.extract_all(text, "pt-BR"):
-        expr.relative_to(NOW)
+def load_text(size):
+    with open(FORTUNES, encoding="utf-8") as f:
+        base = f.read()
+    return (base * (size // len(base.encode()) + 1))[: size]
 
 
-def main() -> None:
+def rss_peak_kib():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def reset_rss_peak():
+    with open("/proc/self/clear_refs", "w") as f:
+        f.write("5")
+
+
+def resident_kib():
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--quick", action="store_true", help="fewer rounds and sizes")
+    parser.add_argument("--plot", help="write a PNG of the figures to this path")
+    args = parser.parse_args()
+    rounds = 5 if args.quick else 11
+
     import dateparser
+    import parsedatetime
     from dateparser.search import search_dates
 
     base = datetime.datetime(2024, 5, 15)
-    settings = {"RELATIVE_BASE": base, "PREFER_DATES_FROM": "future"}
+    dp_settings = {"RELATIVE_BASE": base, "PREFER_DATES_FROM": "future"}
+    pdt = parsedatetime.Calendar(parsedatetime.Constants("pt_BR"))
+    dateparser.parse("amanhã", languages=["pt"], settings=dp_settings)  # warm its caches
 
-    def peer_parse_all() -> None:
-        for phrase in PHRASES:
-            dateparser.parse(phrase, languages=["pt"], settings=settings)
+    figures = {}
 
-    def peer_scan(text: str) -> None:
-        search_dates(text, languages=["pt"], settings=settings)
+    # ---- parse -------------------------------------------------------------
+    print("parse: time per call, and ratio to datetime.date(2024, 5, 15)")
+    print(f"{'phrase':28} {'quandora':>10} {'ratio':>6} {'dateparser':>11} {'ratio':>7} "
+          f"{'parsedatetime':>13} {'ratio':>7}")
+    date = datetime.date
+    parse_rows = []
+    for phrase in README_PHRASES:
+        t = side_by_side({
+            "floor": (lambda: date(2024, 5, 15), 0),
+            "quandora": (lambda: quandora.parse(phrase, LOCALE), 0),
+            "dateparser": (lambda: dateparser.parse(phrase, languages=["pt"], settings=dp_settings), 20),
+            "parsedatetime": (lambda: pdt.parse(phrase, base), 200),
+        }, loops=20_000, rounds=rounds)
+        parse_rows.append((phrase, t))
+        print(f"{phrase:28} {t['quandora'] * 1e9:8.0f}ns {t['quandora'] / t['floor']:6.2f} "
+              f"{t['dateparser'] * 1e6:9.0f}us {t['dateparser'] / t['floor']:7.0f} "
+              f"{t['parsedatetime'] * 1e6:11.1f}us {t['parsedatetime'] / t['floor']:7.0f}")
+    figures["parse"] = parse_rows
 
-    peer_parse_all()  # warm its caches, as a long-running service would
-    text = MESSAGE * 20
+    # ---- relative_to -------------------------------------------------------
+    d, td = NOW, datetime.timedelta(days=3)
+    expr = quandora.parse("daqui 3 dias", LOCALE)
+    t = side_by_side({"floor": (lambda: d + td, 0), "quandora": (lambda: expr.relative_to(d), 0)},
+                     loops=50_000, rounds=rounds)
+    print(f"\nrelative_to: {t['quandora'] * 1e9:.0f} ns, ratio to d + td ({t['floor'] * 1e9:.0f} ns): "
+          f"{t['quandora'] / t['floor']:.2f}")
+    figures["relative_to"] = t
 
-    rows = [
-        ("parse+resolve, 6 phrases", quandora_parse_all, peer_parse_all, 200, 3),
-        (f"scan a {len(text.encode())}-byte message", lambda: quandora_scan(text),
-         lambda: peer_scan(text), 200, 1),
-    ]
-    print(f"{'task':34} {'quandora':>12} {'dateparser':>12} {'ratio':>8}")
-    for name, ours, theirs, our_loops, their_loops in rows:
-        ours_s = median_seconds(lambda: [ours() for _ in range(our_loops)]) / our_loops
-        theirs_s = median_seconds(lambda: [theirs() for _ in range(their_loops)], 5) / their_loops
-        print(f"{name:34} {ours_s * 1e6:10.1f}us {theirs_s * 1e6:10.1f}us {theirs_s / ours_s:7.0f}x")
+    # ---- extract_all on the 10 MB text --------------------------------------
+    text = load_text(10 * MB)
+    size = len(text.encode())
+    two_keywords = re.compile("hoje|amanhã")
+    t = side_by_side({
+        "encode": (lambda: text.encode("utf-8"), 3),
+        "re": (lambda: sum(1 for _ in two_keywords.finditer(text)), 1),
+        "quandora": (lambda: quandora.extract_all(text, LOCALE), 3),
+    }, loops=3, rounds=rounds)
+    print(f"\nextract_all on {size / MB:.1f} MB of fortunes-br text ({len(quandora.extract_all(text, LOCALE))} phrases):")
+    for name in ("quandora", "encode", "re"):
+        print(f"  {name:10} {size / t[name] / MB:8.1f} MB/s  time ratio to encode {t[name] / t['encode']:5.2f}")
+    sample = text[:2_000]
+    sample_size = len(sample.encode())
+    peers = side_by_side({
+        "quandora": (lambda: quandora.extract_all(sample, LOCALE), 2_000),
+        "dateparser": (lambda: search_dates(sample, languages=["pt"], settings=dp_settings), 1),
+        "parsedatetime": (lambda: pdt.nlp(sample, base), 3),
+    }, loops=1, rounds=3 if args.quick else 5)
+    print(f"  on its first {sample_size} bytes, MB/s and time ratio to quandora:")
+    for name in ("quandora", "dateparser", "parsedatetime"):
+        print(f"  {name:13} {sample_size / peers[name] / MB:10.3f} MB/s  {peers[name] / peers['quandora']:9.0f}x")
+    figures["scan"] = {name: size / t[name] / MB for name in t}
+    figures["scan_peers"] = {name: sample_size / peers[name] / MB for name in peers}
+
+    # ---- MB/s against size ---------------------------------------------------
+    sizes = [1_000, 16_000, 256_000, 4 * MB] + ([] if args.quick else [64 * MB])
+    scaling = []
+    print("\nMB/s against input size (extract_all, encode):")
+    for n in sizes:
+        chunk = load_text(n)
+        loops = max(1, 2 * MB // n)
+        t = side_by_side({
+            "encode": (lambda: chunk.encode("utf-8"), loops),
+            "quandora": (lambda: quandora.extract_all(chunk, LOCALE), loops),
+        }, loops=loops, rounds=3 if n >= 4 * MB else rounds)
+        nbytes = len(chunk.encode())
+        row = {name: nbytes / t[name] / MB for name in t}
+        scaling.append((nbytes, row))
+        print(f"  {nbytes:>10} bytes  quandora {row['quandora']:8.1f}  encode {row['encode']:8.1f}  "
+              f"time ratio {t['quandora'] / t['encode']:5.2f}")
+    figures["scaling"] = scaling
+
+    # ---- memory ------------------------------------------------------------
+    gc.collect()
+    tracemalloc.start()
+    found = quandora.extract_all(text, LOCALE)
+    traced_peak = tracemalloc.get_traced_memory()[1]
+    tracemalloc.stop()
+    del found
+    gc.collect()
+    reset_rss_peak()
+    before = resident_kib()
+    found = quandora.extract_all(text, LOCALE)
+    rss_added = rss_peak_kib() - before
+    results = len(found) * (found[0].__sizeof__() + 8) if found else 0
+    print(f"\nextract_all on the {size / MB:.1f} MB text: {len(found)} results (~{results / MB:.2f} MB of objects "
+          f"and list slots)\n  tracemalloc peak {traced_peak / MB:.2f} MB, resident peak added "
+          f"{rss_added / 1024:.2f} MiB (the text itself: {size / MB:.1f} MB, held by the caller)")
+    figures["memory"] = {"traced_peak": traced_peak, "rss_added_kib": rss_added, "results": results}
+
+    if args.plot:
+        plot(figures, args.plot)
+        print(f"\nwrote {args.plot}")
+
+
+def plot(figures, path):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    fig, axes = plt.subplots(1, 3, figsize=(16, 5.2))
+
+    ax = axes[0]
+    rows = figures["parse"]
+    names = [p for p, _ in rows]
+    y = range(len(rows))
+    for offset, (key, label) in enumerate([("quandora", "quandora"), ("floor", "datetime.date(...)"),
+                                           ("parsedatetime", "parsedatetime"), ("dateparser", "dateparser")]):
+        ax.barh([i + offset * 0.2 for i in y], [t[key] * 1e6 for _, t in rows], height=0.2, label=label)
+    ax.set_yticks([i + 0.3 for i in y], names, fontsize=8)
+    ax.set_xscale("log")
+    ax.set_xlabel("time per parse call (µs, log)")
+    ax.legend(fontsize=8)
+    ax.set_title("parse, one phrase")
+
+    ax = axes[1]
+    scan = figures["scan"]
+    peers = figures["scan_peers"]
+    labels = ["quandora\nextract_all", "str.encode", "re, 2 words", "dateparser", "parsedatetime"]
+    values = [scan["quandora"], scan["encode"], scan["re"], peers["dateparser"], peers["parsedatetime"]]
+    ax.bar(labels, values, color=["C0", "C1", "C1", "C3", "C2"])
+    ax.set_yscale("log")
+    ax.set_ylabel("MB/s (log)")
+    ax.set_title("scanning Portuguese prose")
+    ax.tick_params(axis="x", labelsize=8)
+
+    ax = axes[2]
+    sizes = [n for n, _ in figures["scaling"]]
+    for key, label in [("quandora", "quandora extract_all"), ("encode", "str.encode")]:
+        ax.plot(sizes, [row[key] for _, row in figures["scaling"]], marker="o", label=label)
+    ax.set_xscale("log")
+    ax.set_xlabel("input size (bytes, log)")
+    ax.set_ylabel("MB/s")
+    ax.legend(fontsize=8)
+    ax.set_title("MB/s against input size")
+
+    fig.suptitle("quandora against pure-Python peers and floors (medians, one process)")
+    fig.tight_layout()
+    fig.savefig(path, dpi=110)
 
 
 if __name__ == "__main__":

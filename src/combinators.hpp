@@ -8,6 +8,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -26,7 +29,20 @@ using ValueOf = typename std::invoke_result_t<const Rule&, Input&>::value_type;
 
 // No rule of these grammars attaches context, so a plain failure is empty and
 // recoverable.
-inline Failure no_match() { return Failure{}; }
+inline PlainFailure no_match() { return PlainFailure{}; }
+
+// The failure of `reply` passed on as the failure of an enclosing rule, without
+// building a Failure for the plain one.
+template <class U, class T>
+[[gnu::always_inline]] inline Reply<U> failed(Reply<T>&& reply) {
+    if (reply.is_plain_failure()) return PlainFailure{};
+    return std::move(reply).failure();
+}
+
+template <class T>
+bool recoverable(const Reply<T>& reply) {
+    return reply.is_plain_failure() || reply.failure().recoverable;
+}
 
 // Byte-for-byte prefix test. Keywords are a few bytes long, and almost every
 // test fails on the first byte, so a plain loop beats a call to memcmp.
@@ -119,23 +135,53 @@ inline constexpr AnyChar any_char{};
 
 // ---- combinators ----------------------------------------------------------
 
+namespace detail {
+
+// Runs the elements from the I-th on, storing each value as it comes; nothing
+// is rebuilt or copied between the elements.
+template <std::size_t I, class Values, class Rules>
+[[gnu::always_inline]] inline Reply<Values> run_from(Input& in, const Rules& rules, Values& values) {
+    if constexpr (I == std::tuple_size_v<Rules>) {
+        return std::move(values);
+    } else {
+        auto reply = std::get<I>(rules)(in);
+        if (!reply) return failed<Values>(std::move(reply));
+        std::get<I>(values) = std::move(*reply);
+        return run_from<I + 1>(in, rules, values);
+    }
+}
+
+}  // namespace detail
+
 // Runs its elements one after another; the first failure ends it, with the
 // position where the failing element left it.
-template <class First, class... Rest>
-constexpr auto sequence(First first, Rest... rest) {
-    using Values = std::tuple<ValueOf<First>, ValueOf<Rest>...>;
-    return [=](Input& in) -> Reply<Values> {
-        auto head = first(in);
-        if (!head) return std::move(head).failure();
-        if constexpr (sizeof...(Rest) == 0) {
-            return Values{std::move(*head)};
-        } else {
-            auto tail = sequence(rest...)(in);
-            if (!tail) return std::move(tail).failure();
-            return std::tuple_cat(std::tuple<ValueOf<First>>{std::move(*head)}, std::move(*tail));
-        }
+template <class... Rules>
+constexpr auto sequence(Rules... rules) {
+    using Values = std::tuple<ValueOf<Rules>...>;
+    static_assert(std::is_default_constructible_v<Values>, "values are stored as they come");
+    return [elements = std::tuple<Rules...>(rules...)](Input& in) -> Reply<Values> {
+        Values values{};
+        return detail::run_from<0>(in, elements, values);
     };
 }
+
+namespace detail {
+
+// The alternatives from `first` on, each from `start`; each result is returned
+// as it is, never assigned over another.
+template <class T, class First, class... Rest>
+[[gnu::always_inline]] inline Reply<T> first_success(Input& in, std::size_t start, const First& first, const Rest&... rest) {
+    Reply<T> result = first(in);
+    if constexpr (sizeof...(Rest) > 0) {
+        if (!result && recoverable(result)) {
+            in.pos = start;
+            return first_success<T>(in, start, rest...);
+        }
+    }
+    return result;
+}
+
+}  // namespace detail
 
 // Tries each alternative from the same start; the first success wins and is
 // never reconsidered. When all fail, the last failure is kept and the position
@@ -145,15 +191,7 @@ constexpr auto choice(First first, Rest... rest) {
     using T = ValueOf<First>;
     static_assert((std::is_same_v<T, ValueOf<Rest>> && ...), "alternatives must yield one type");
     return [=](Input& in) -> Reply<T> {
-        const std::size_t start = in.pos;
-        Reply<T> result = first(in);
-        const auto attempt = [&](const auto& alternative) {
-            if (result || !result.failure().recoverable) return;
-            in.pos = start;
-            result = alternative(in);
-        };
-        (attempt(rest), ...);
-        return result;
+        return detail::first_success<T>(in, in.pos, first, rest...);
     };
 }
 
@@ -165,7 +203,7 @@ constexpr auto optional(Rule rule) {
         const std::size_t start = in.pos;
         auto reply = rule(in);
         if (reply) return std::optional<T>{std::move(*reply)};
-        if (!reply.failure().recoverable) return std::move(reply).failure();
+        if (!recoverable(reply)) return failed<std::optional<T>>(std::move(reply));
         in.pos = start;
         return std::optional<T>{};
     };
@@ -177,7 +215,7 @@ constexpr auto map(Rule rule, Fn fn) {
     using U = std::invoke_result_t<const Fn&, ValueOf<Rule>>;
     return [=](Input& in) -> Reply<U> {
         auto reply = rule(in);
-        if (!reply) return std::move(reply).failure();
+        if (!reply) return failed<U>(std::move(reply));
         return fn(std::move(*reply));
     };
 }
@@ -206,46 +244,34 @@ struct Words {
     Spellings<MaxSpellings> spellings;
 };
 
-// The set of bytes that can begin a spelling of some table; a grammar uses it
-// to turn away positions where no phrase can start without trying its rules.
+// A set of bytes, for the compile-time tables built from a grammar's keywords.
 struct ByteSet {
     std::array<bool, 256> members{};
 
     constexpr bool contains(char c) const { return members[static_cast<unsigned char>(c)]; }
+
+    // Every byte that `Set::contains` accepts (BlankSet, AsciiDigitSet, ...).
+    template <class Set>
+    static constexpr ByteSet of() {
+        ByteSet set;
+        for (unsigned b = 0; b < 256; ++b) set.members[b] = Set::contains(static_cast<char>(b));
+        return set;
+    }
+
     friend constexpr ByteSet operator|(ByteSet a, const ByteSet& b) {
         for (std::size_t i = 0; i < a.members.size(); ++i) a.members[i] = a.members[i] || b.members[i];
         return a;
     }
-    constexpr void add(std::string_view word) {
-        if (!word.empty()) members[static_cast<unsigned char>(word[0])] = true;
-    }
-    template <std::size_t N>
-    constexpr void add(const std::string_view (&words)[N]) {
-        for (const std::string_view word : words) add(word);
-    }
-    template <class T, std::size_t MaxSpellings, std::size_t Rows>
-    constexpr void add(const Words<T, MaxSpellings> (&table)[Rows]) {
-        for (const auto& row : table)
-            for (const auto& spelling : row.spellings) add(spelling);
-    }
 };
 
-template <class... Tables>
-constexpr ByteSet first_bytes(const Tables&... tables) {
+// The bytes that begin some spelling of a word table.
+template <class T, std::size_t MaxSpellings, std::size_t Rows>
+constexpr ByteSet first_bytes(const Words<T, MaxSpellings> (&table)[Rows]) {
     ByteSet set;
-    (set.add(tables), ...);
+    for (const auto& row : table)
+        for (const std::string_view spelling : row.spellings)
+            if (!spelling.empty()) set.members[static_cast<unsigned char>(spelling[0])] = true;
     return set;
-}
-
-// `rule`, tried only where the next byte can begin it. Elsewhere it fails at
-// once without consuming anything, which is what the rule itself would do;
-// this keeps the many positions of a scan where no phrase starts cheap.
-template <class Rule>
-constexpr auto starting_with(ByteSet first, Rule rule) {
-    return [=](Input& in) -> Reply<ValueOf<Rule>> {
-        if (in.at_end() || !first.contains(in.text[in.pos])) return no_match();
-        return rule(in);
-    };
 }
 
 // The ordered choice of "keyword with value" over a list of keywords, in list
@@ -260,6 +286,10 @@ public:
     struct Keyword {
         std::string_view word;
         T value;
+        // The first (up to) eight bytes of the word as they lie in memory,
+        // and a mask of the bytes that belong to the word.
+        std::uint64_t head = 0;
+        std::uint64_t head_mask = 0;
     };
 
     template <class Each>
@@ -269,10 +299,19 @@ public:
             if (!word.empty()) ++group_size[static_cast<unsigned char>(word[0])];
         });
         for (std::size_t byte = 0; byte < 256; ++byte)
-            group_end_[byte + 1] = group_end_[byte] + group_size[byte];
-        std::array<std::size_t, 257> next = group_end_;
+            group_end_[byte + 1] = static_cast<std::uint16_t>(group_end_[byte] + group_size[byte]);
+        std::array<std::size_t, 257> next{};
+        for (std::size_t byte = 0; byte < 257; ++byte) next[byte] = group_end_[byte];
         for_each_keyword([&](std::string_view word, const T& value) {
-            if (!word.empty()) keywords_[next[static_cast<unsigned char>(word[0])]++] = {word, value};
+            if (word.empty()) return;
+            Keyword& keyword = keywords_[next[static_cast<unsigned char>(word[0])]++];
+            keyword.word = word;
+            keyword.value = value;
+            for (std::size_t i = 0; i < word.size() && i < 8; ++i) {
+                const unsigned shift = std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i;
+                keyword.head |= std::uint64_t{static_cast<unsigned char>(word[i])} << shift;
+                keyword.head_mask |= std::uint64_t{0xFF} << shift;
+            }
         });
     }
 
@@ -280,19 +319,34 @@ public:
         const std::string_view rest = in.rest();
         if (rest.empty()) return no_match();
         const auto byte = static_cast<unsigned char>(rest[0]);
-        for (std::size_t i = group_end_[byte]; i < group_end_[byte + 1]; ++i) {
-            if (begins_with(rest, keywords_[i].word)) {
-                in.pos += keywords_[i].word.size();
-                return keywords_[i].value;
+        const std::size_t begin = group_end_[byte];
+        const std::size_t end = group_end_[byte + 1];
+        if (rest.size() >= 8) {
+            // One eight-byte comparison turns away almost every keyword.
+            std::uint64_t head;
+            std::memcpy(&head, rest.data(), 8);
+            for (std::size_t i = begin; i < end; ++i) {
+                const Keyword& keyword = keywords_[i];
+                if (((head ^ keyword.head) & keyword.head_mask) == 0 &&
+                    (keyword.word.size() <= 8 || begins_with(rest, keyword.word)))
+                    return accept(in, keyword);
             }
+            return no_match();
         }
+        for (std::size_t i = begin; i < end; ++i)
+            if (begins_with(rest, keywords_[i].word)) return accept(in, keywords_[i]);
         return no_match();
     }
 
 private:
+    static Reply<T> accept(Input& in, const Keyword& keyword) {
+        in.pos += keyword.word.size();
+        return keyword.value;
+    }
+
     std::array<Keyword, Capacity> keywords_{};
     // Group b is keywords_[group_end_[b], group_end_[b + 1]).
-    std::array<std::size_t, 257> group_end_{};
+    std::array<std::uint16_t, 257> group_end_{};
 };
 
 // Every spelling of a word table, rows in order and spellings in order within

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "combinators.hpp"
 #include "locales/pt_br.hpp"
 #include "quandora/grammar.hpp"
+#include "scanner.hpp"
 #include "words.hpp"
 
 namespace quandora {
@@ -20,23 +20,15 @@ decltype(auto) with_grammar([[maybe_unused]] Locale locale, Fn&& fn) {
     return std::forward<Fn>(fn)(static_cast<const DateGrammar&>(grammar));
 }
 
-// Tries the grammar at every character position; after a phrase the scan
-// goes on right after it, after a failure one whole character further on.
-// Returns false when on_phrase asked to stop.
-bool scan_text(const DateGrammar& grammar, std::string_view text, PhraseSink on_phrase) {
-    std::size_t pos = 0;
-    for (;;) {
-        Input in{text, pos};
-        Reply<HumanDateExpr> reply = grammar.read(in);
-        if (reply && in.pos > pos) {
-            if (!on_phrase(PhraseMatch{std::move(*reply), pos, in.pos})) return false;
-            pos = in.pos;
-            continue;
-        }
-        in.pos = pos;
-        if (!combinators::any_char(in)) return true;  // at the end of the text
-        pos = in.pos;
-    }
+// What a scan needs of a locale besides its grammar: where a phrase can begin,
+// and which bytes a phrase can hold.
+struct ScanAids {
+    std::size_t (*next_phrase_start)(std::string_view text, std::size_t pos);
+    bool (*is_phrase_byte)(char byte);
+};
+
+constexpr ScanAids scan_aids([[maybe_unused]] Locale locale) {
+    return {locales::pt_br::next_phrase_start, locales::pt_br::is_phrase_byte};
 }
 
 }  // namespace
@@ -56,15 +48,27 @@ ParseResult parse(std::string_view input, Locale locale) {
 }
 
 std::vector<PhraseMatch> scan(std::string_view input, Locale locale) {
-    return scan(input, locale, ScanOptions{});
+    std::vector<PhraseMatch> found;
+    for_each_phrase(input, locale, [&](const PhraseMatch& match) {
+        found.push_back(match);
+        return true;
+    });
+    return found;
 }
 
 std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale) {
-    return extract_all(input, locale, ScanOptions{});
+    std::vector<HumanDateExpr> found;
+    for_each_phrase(input, locale, [&](const PhraseMatch& match) {
+        found.push_back(match.expr);
+        return true;
+    });
+    return found;
 }
 
 bool for_each_phrase(std::string_view input, Locale locale, PhraseSink on_phrase) {
-    return for_each_phrase(input, locale, ScanOptions{}, on_phrase);
+    return with_grammar(locale, [&](const DateGrammar& grammar) {
+        return scanning::scan_text(grammar, scan_aids(locale).next_phrase_start, input, on_phrase);
+    });
 }
 
 std::vector<PhraseMatch> scan(std::string_view input, Locale locale, ScanOptions options) {
@@ -88,10 +92,27 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale,
 
 bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options,
                      PhraseSink on_phrase) {
+    if (!options.whole_words) return for_each_phrase(input, locale, on_phrase);
     return with_grammar(locale, [&](const DateGrammar& grammar) {
-        return options.whole_words ? words::scan_word_starts(grammar, input, on_phrase)
-                                   : scan_text(grammar, input, on_phrase);
+        return words::scan_word_starts(grammar, input, on_phrase);
     });
+}
+
+// An attempt that starts before a byte no phrase can hold reads nothing past
+// that byte, so up to it the piece scans exactly as the whole text would; and
+// no phrase can begin in the last two bytes before it, since a phrase that
+// long would hold it. The next piece starts right after it.
+std::size_t for_each_phrase_in_piece(std::string_view piece, bool is_last, Locale locale,
+                                     PhraseSink on_phrase) {
+    const ScanAids aids = scan_aids(locale);
+    std::size_t scanned = piece.size();
+    if (!is_last) {
+        while (scanned > 0 && aids.is_phrase_byte(piece[scanned - 1])) --scanned;
+    }
+    with_grammar(locale, [&](const DateGrammar& grammar) {
+        scanning::scan_text(grammar, aids.next_phrase_start, piece.substr(0, scanned), on_phrase);
+    });
+    return scanned;
 }
 
 }  // namespace quandora

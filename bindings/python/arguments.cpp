@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,32 +96,6 @@ bool bind_arguments(const Signature& signature, PyObject* const* args, Py_ssize_
 void set_argument_type_error(const char* parameter, const char* expected, PyObject* object) {
     PyErr_Format(PyExc_TypeError, "argument '%s': expected %s, got %s", parameter, expected,
                  Py_TYPE(object)->tp_name);
-}
-
-std::optional<Utf8Text> utf8_argument(PyObject* object, const char* parameter) {
-    if (!PyUnicode_Check(object)) {
-        set_argument_type_error(parameter, "str", object);
-        return std::nullopt;
-    }
-#if PY_VERSION_HEX < 0x030C0000
-    // Strings made by the old C API may not be in their compact form yet.
-    if (PyUnicode_READY(object) < 0) {
-        return std::nullopt;
-    }
-#endif
-    if (PyUnicode_IS_ASCII(object)) {
-        // Compact ASCII data is its own UTF-8 form.
-        return Utf8Text{std::string_view(static_cast<const char*>(PyUnicode_DATA(object)),
-                                         static_cast<std::size_t>(PyUnicode_GET_LENGTH(object))),
-                        PyRef()};
-    }
-    PyRef encoded = PyRef::steal(PyUnicode_AsUTF8String(object));
-    if (!encoded) {
-        return std::nullopt;
-    }
-    const std::string_view text(PyBytes_AS_STRING(encoded.get()),
-                                static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.get())));
-    return Utf8Text{text, std::move(encoded)};
 }
 
 }  // namespace quandora::python

@@ -5,11 +5,9 @@
 
 #include <Python.h>
 
-#include <optional>
+#include <cstddef>
 #include <span>
-#include <string_view>
 
-#include "ref.hpp"
 
 namespace quandora::python {
 
@@ -32,19 +30,15 @@ struct Signature {
 bool bind_arguments(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,
                     PyObject* kwnames, std::span<PyObject*> bound);
 
-// The UTF-8 form of a str argument, valid while this value lives. An ASCII
-// str is read in place; any other is encoded into a temporary bytes object
-// owned here, so that a call leaves nothing attached to the caller's string
-// (the interpreter's own UTF-8 cache would stay with the str for its life).
-struct Utf8Text {
-    std::string_view text;
-    PyRef encoded;
-};
-
-// A str argument (subclasses by value) as UTF-8. A non-str sets
-// "argument '<parameter>': expected str, got <type>"; a str with no UTF-8
-// form (a lone surrogate) leaves the interpreter's UnicodeEncodeError as it is.
-std::optional<Utf8Text> utf8_argument(PyObject* object, const char* parameter);
+// The common call, every argument by position, bound without a loop.
+inline bool bind_arguments_fast(const Signature& signature, PyObject* const* args, Py_ssize_t nargs,
+                                PyObject* kwnames, std::span<PyObject*> bound) {
+    if (!kwnames && nargs == static_cast<Py_ssize_t>(bound.size())) {
+        for (std::size_t i = 0; i < bound.size(); ++i) bound[i] = args[i];
+        return true;
+    }
+    return bind_arguments(signature, args, nargs, kwnames, bound);
+}
 
 // Sets "argument '<parameter>': expected <expected>, got <type of object>".
 void set_argument_type_error(const char* parameter, const char* expected, PyObject* object);

@@ -76,14 +76,14 @@ PyObject* relative_to(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
         static constexpr const char* parameters[] = {"now"};
         static constexpr Signature signature{"HumanDateExpr.relative_to", parameters, 1};
         PyObject* now = nullptr;
-        if (!bind_arguments(signature, args, nargs, kwnames, std::span(&now, 1))) {
+        if (!bind_arguments_fast(signature, args, nargs, kwnames, std::span(&now, 1))) {
             return nullptr;
         }
         const PyDateTime_CAPI* api = datetime_api();
         if (!api) {
             return nullptr;
         }
-        if (!PyObject_TypeCheck(now, api->DateType)) {
+        if (!Py_IS_TYPE(now, api->DateType) && !PyObject_TypeCheck(now, api->DateType)) {
             set_argument_type_error("now", "datetime.date", now);
             return nullptr;
         }
@@ -174,10 +174,14 @@ PyObject* wrap_expr(const HumanDateExpr& value) {
     if (!type) {
         return nullptr;
     }
-    PyObject* object = type->tp_alloc(type, 0);
-    if (!object) {
-        return nullptr;
+    // What tp_alloc does for a type like this one (no GC, no items), without
+    // zeroing memory that the copy fills at once. PyObject_Init takes the
+    // reference to the heap type that dealloc gives back.
+    void* memory = PyObject_Malloc(sizeof(PyHumanDateExpr));
+    if (!memory) {
+        return PyErr_NoMemory();
     }
+    PyObject* object = PyObject_Init(static_cast<PyObject*>(memory), type);
     std::construct_at(&as_expr(object)->value, value);
     return object;
 }

@@ -2,9 +2,11 @@
 // and extract_all.
 #include <Python.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "quandora/parse.hpp"
 #include "quandora/report.hpp"
 #include "ref.hpp"
+#include "text.hpp"
 
 namespace quandora::python {
 namespace {
@@ -43,35 +46,35 @@ std::optional<Locale> get_locale(std::string_view locale_name) {
     return locale;
 }
 
-struct TextRequest {
-    Utf8Text input;
-    Locale locale;
-};
-
 // What parse and extract_all share: binding (input, locale_name), then the
 // checks in parameter order: the type and UTF-8 form of input, those of
 // locale_name, then the locale name's value.
+struct TextRequest {
+    StrArgument input;
+    Locale locale;
+};
+
 std::optional<TextRequest> read_text_request(const char* function_name, PyObject* const* args,
                                              Py_ssize_t nargs, PyObject* kwnames) {
     static constexpr const char* parameters[] = {"input", "locale_name"};
     const Signature signature{function_name, parameters};
     std::array<PyObject*, 2> bound{};
-    if (!bind_arguments(signature, args, nargs, kwnames, bound)) {
+    if (!bind_arguments_fast(signature, args, nargs, kwnames, bound)) {
         return std::nullopt;
     }
-    auto input = utf8_argument(bound[0], "input");
+    const auto input = StrArgument::of(bound[0], "input");
     if (!input) {
         return std::nullopt;
     }
-    const auto locale_name = utf8_argument(bound[1], "locale_name");
+    const auto locale_name = StrArgument::of(bound[1], "locale_name");
     if (!locale_name) {
         return std::nullopt;
     }
-    const auto locale = get_locale(locale_name->text);
+    const auto locale = get_locale(Utf8Text(*locale_name).view());
     if (!locale) {
         return std::nullopt;
     }
-    return TextRequest{std::move(*input), *locale};
+    return TextRequest{*input, *locale};
 }
 
 PyObject* parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
@@ -80,7 +83,8 @@ PyObject* parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kw
         if (!request) {
             return nullptr;
         }
-        const ParseResult result = quandora::parse(request->input.text, request->locale);
+        const Utf8Text input(request->input);
+        const ParseResult result = quandora::parse(input.view(), request->locale);
         if (const auto* expr = std::get_if<HumanDateExpr>(&result)) {
             return wrap_expr(*expr);
         }
@@ -91,26 +95,75 @@ PyObject* parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kw
     });
 }
 
+// Appends a new HumanDateExpr object for each phrase as the scan finds it.
+// After a failure (no memory) it asks the scan to stop and keeps the error.
+class ListBuilder {
+public:
+    ListBuilder() : list_(PyRef::steal(PyList_New(0))) {}
+
+    bool operator()(const PhraseMatch& match) {
+        const PyRef item = PyRef::steal(wrap_expr(match.expr));
+        failed_ = !item || PyList_Append(list_.get(), item.get()) < 0;
+        return !failed_;
+    }
+
+    bool ok() const { return list_ && !failed_; }
+    // The list, or null with the exception set.
+    PyObject* finish() { return ok() ? list_.release() : nullptr; }
+
+private:
+    PyRef list_;
+    bool failed_ = false;
+};
+
+// A text that is not ASCII is encoded and scanned a piece at a time, so that a
+// long text needs no UTF-8 copy of its own size, only a buffer of a few tens
+// of kilobytes. The buffer grows only while a piece holds no byte at which the
+// scan can stop (a long run of letters, blanks and digits that could all
+// belong to one phrase).
+void scan_in_pieces(const StrArgument& input, Locale locale, ListBuilder& builder) {
+    constexpr std::size_t initial_capacity = 64 * 1024;
+    const std::size_t per_code_point = input.max_bytes_per_code_point();
+    std::string buffer(initial_capacity, '\0');
+    std::size_t held = 0;  // bytes carried over from the last piece
+    std::size_t next = 0;  // the next code point to encode
+    for (;;) {
+        const std::size_t room = (buffer.size() - held) / per_code_point;
+        const std::size_t until = std::min(input.length(), next + room);
+        held += input.encode(next, until, buffer.data() + held);
+        next = until;
+        const bool last = next == input.length();
+        const std::size_t scanned =
+            for_each_phrase_in_piece(std::string_view(buffer.data(), held), last, locale, builder);
+        if (last || !builder.ok()) {
+            return;
+        }
+        std::memmove(buffer.data(), buffer.data() + scanned, held - scanned);
+        held -= scanned;
+        // Each round either scans half the buffer or doubles it, so no text
+        // is looked at more than a few times.
+        if (held > buffer.size() / 2) {
+            buffer.resize(buffer.size() * 2);
+        }
+    }
+}
+
 PyObject* extract_all(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return guarded([&]() -> PyObject* {
         const auto request = read_text_request("extract_all", args, nargs, kwnames);
         if (!request) {
             return nullptr;
         }
-        const std::vector<HumanDateExpr> exprs =
-            quandora::extract_all(request->input.text, request->locale);
-        PyRef list = PyRef::steal(PyList_New(static_cast<Py_ssize_t>(exprs.size())));
-        if (!list) {
+        ListBuilder builder;
+        if (!builder.ok()) {
             return nullptr;
         }
-        for (std::size_t i = 0; i < exprs.size(); ++i) {
-            PyObject* item = wrap_expr(exprs[i]);
-            if (!item) {
-                return nullptr;
-            }
-            PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), item);
+        if (request->input.is_ascii()) {
+            for_each_phrase(request->input.ascii(), request->locale, builder);
+        } else {
+            scan_in_pieces(request->input, request->locale, builder);
         }
-        return list.release();
+        return builder.finish();
     });
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -32,28 +34,48 @@ struct Failure {
     bool recoverable = true;
 };
 
+// The plain failure: recoverable, with an empty failure value. It is what
+// almost every failed attempt of a scan reports, so a Reply holds it as no
+// more than an empty value and builds a Failure only when someone asks for one.
+struct PlainFailure {};
+
 // Either the value a rule read, or its failure.
 template <class T>
 class Reply {
 public:
     using value_type = T;
 
-    Reply(T value) : state_(std::move(value)) {}
-    Reply(Failure failure) : state_(std::move(failure)) {}
+    Reply(T value) : value_(std::move(value)) {}
+    Reply(PlainFailure) {}
+    Reply(Failure failure) {
+        if (!failure.recoverable || !failure.value.empty())
+            failure_ = std::make_unique<Failure>(std::move(failure));
+    }
 
-    explicit operator bool() const { return state_.index() == 0; }
-    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return value_.has_value(); }
+    bool ok() const { return value_.has_value(); }
+    bool is_plain_failure() const { return !value_ && !failure_; }
 
-    T& operator*() { return std::get<0>(state_); }
-    const T& operator*() const { return std::get<0>(state_); }
-    const T* operator->() const { return &std::get<0>(state_); }
+    T& operator*() { return *value_; }
+    const T& operator*() const { return *value_; }
+    const T* operator->() const { return &*value_; }
 
-    Failure& failure() & { return std::get<1>(state_); }
-    const Failure& failure() const& { return std::get<1>(state_); }
-    Failure&& failure() && { return std::get<1>(std::move(state_)); }
+    Failure& failure() & { return materialized_failure(); }
+    const Failure& failure() const& {
+        static const Failure plain{};
+        return failure_ ? *failure_ : plain;
+    }
+    Failure&& failure() && { return std::move(materialized_failure()); }
 
 private:
-    std::variant<T, Failure> state_;
+    Failure& materialized_failure() {
+        if (!failure_) failure_ = std::make_unique<Failure>();
+        return *failure_;
+    }
+
+    std::optional<T> value_;
+    // Only a failure other than the plain one, which is rare, is stored.
+    std::unique_ptr<Failure> failure_;
 };
 
 // A locale's grammar: reads one expression at in.pos. On success the position

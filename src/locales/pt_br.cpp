@@ -6,12 +6,15 @@
 // one is listed first.
 #include "locales/pt_br.hpp"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "combinators.hpp"
+#include "prefix_set.hpp"
 
 namespace quandora::locales::pt_br {
 namespace {
@@ -52,6 +55,8 @@ constexpr Words<std::uint64_t, 2> number_words[] = {
 };
 
 constexpr std::string_view in_n_days_introducers[] = {"daqui", "em"};
+constexpr std::string_view day_word = "dia";
+constexpr char plural_mark = 's';
 
 constexpr Words<DayOfWeek, 8> weekday_spellings[] = {
     {DayOfWeek::Monday, {"segunda-feira", "segunda feira", "segunda", "seg.", "seg"}},
@@ -79,6 +84,8 @@ constexpr Words<std::uint8_t, 2> ordinal_words[] = {
     {4, {"quinta", "quinto"}},
 };
 
+constexpr std::string_view month_link = "de";
+
 // Full name, abbreviation with a full stop, abbreviation without it.
 constexpr Words<MonthOfYear, 4> month_names[] = {
     {MonthOfYear::January, {"janeiro", "jan.", "jan"}},
@@ -95,15 +102,104 @@ constexpr Words<MonthOfYear, 4> month_names[] = {
     {MonthOfYear::December, {"dezembro", "dez.", "dez"}},
 };
 
-// The bytes that can begin each kind of phrase: those that begin the first
-// keyword of its rule. Most positions of a scanned text begin no phrase at
-// all, and these sets let them fail on a lookup or two instead of running
-// every rule.
-constexpr ByteSet relative_day_starts = first_bytes(relative_day_words);
-constexpr ByteSet in_n_days_starts = first_bytes(in_n_days_introducers);
-constexpr ByteSet ordinal_weekday_of_month_starts = first_bytes(ordinal_words);
-constexpr ByteSet this_week_weekday_starts = first_bytes(demonstratives, weekday_spellings);
-constexpr ByteSet next_week_weekday_starts = first_bytes(next_week_words);
+// The first four bytes each kind of phrase can begin with: those of the
+// keywords of its first table, and where a keyword is shorter, what the rule
+// lets follow it. A three-byte weekday name is a whole phrase, so anything may
+// follow it. The in-N-days introducer "em" is followed by blanks and then by
+// more blanks or the first byte of a count. A demonstrative is optional, so a
+// this-week phrase begins with one or with a weekday name.
+constexpr ByteSet blank_bytes = ByteSet::of<BlankSet>();
+constexpr ByteSet count_first_bytes = ByteSet::of<AsciiDigitSet>() | first_bytes(number_words);
+
+constexpr prefixes::PrefixSet relative_day_prefixes = prefixes::PrefixSet{}.add(relative_day_words);
+constexpr prefixes::PrefixSet in_n_days_prefixes =
+    prefixes::PrefixSet{}.add(in_n_days_introducers, {blank_bytes, blank_bytes | count_first_bytes});
+constexpr prefixes::PrefixSet ordinal_weekday_of_month_prefixes = prefixes::PrefixSet{}.add(ordinal_words);
+constexpr prefixes::PrefixSet this_week_weekday_prefixes =
+    prefixes::PrefixSet{}.add(demonstratives).add(weekday_spellings);
+constexpr prefixes::PrefixSet next_week_weekday_prefixes = prefixes::PrefixSet{}.add(next_week_words);
+
+// Where any phrase can begin, each beginning tagged with the kinds of phrase
+// that can begin with it: bit i stands for the i-th alternative of the grammar
+// entry. The scanner skips every position that is not in the set.
+constexpr prefixes::PrefixSet phrase_prefixes = prefixes::PrefixSet{}
+                                                    .add(relative_day_prefixes, 1 << 0)
+                                                    .add(in_n_days_prefixes, 1 << 1)
+                                                    .add(ordinal_weekday_of_month_prefixes, 1 << 2)
+                                                    .add(this_week_weekday_prefixes, 1 << 3)
+                                                    .add(next_week_weekday_prefixes, 1 << 4);
+static_assert(phrase_prefixes.begins_only_with_ascii());
+
+// Every first keyword of every rule begins a member of phrase_prefixes tagged
+// with that rule's bit, whatever follows it where the rule allows anything.
+// (The tags are what the grammar entry uses to pass rules over, so a keyword
+// left out here would be a phrase the scanner never finds.)
+constexpr bool begins_member(std::string_view word, std::string_view after, unsigned bit) {
+    const bool fixed = word.size() + after.size() >= prefixes::PrefixSet::length;
+    for (unsigned b = 0; b < (fixed ? 1u : 256u); ++b) {
+        std::array<char, prefixes::PrefixSet::length> text{};
+        for (std::size_t i = 0; i < text.size(); ++i)
+            text[i] = i < word.size() ? word[i]
+                      : i - word.size() < after.size() ? after[i - word.size()]
+                                                       : static_cast<char>(b);
+        if (!(phrase_prefixes.kinds_at(std::string_view(text.data(), text.size())) & (1u << bit)))
+            return false;
+    }
+    return true;
+}
+template <class Table>
+constexpr bool all_begin_members(const Table& table, std::string_view after, unsigned bit) {
+    for (const auto& row : table)
+        for (const std::string_view spelling : row.spellings)
+            if (!begins_member(spelling, after, bit)) return false;
+    return true;
+}
+template <std::size_t N>
+constexpr bool all_begin_members(const std::string_view (&words)[N], std::string_view after,
+                                 unsigned bit) {
+    for (const std::string_view word : words)
+        if (!begins_member(word, after, bit)) return false;
+    return true;
+}
+static_assert(all_begin_members(relative_day_words, "", 0));
+static_assert(all_begin_members(in_n_days_introducers, " 3", 1) &&
+              all_begin_members(in_n_days_introducers, "\t\t", 1) &&
+              all_begin_members(in_n_days_introducers, " d", 1));
+static_assert(all_begin_members(ordinal_words, "", 2));
+static_assert(all_begin_members(demonstratives, "", 3) && all_begin_members(weekday_spellings, "", 3));
+static_assert(all_begin_members(next_week_words, "", 4));
+
+// Every byte that some rule can read as part of a phrase: the bytes of every
+// keyword, blanks and digits. A phrase never contains any other byte, and no
+// rule looks past the first such byte it meets.
+constexpr ByteSet phrase_bytes = [] {
+    ByteSet set;
+    const auto add_word = [&](std::string_view word) {
+        for (const char c : word) set.members[static_cast<unsigned char>(c)] = true;
+    };
+    const auto add_words = [&](const auto& words) {
+        for (const std::string_view word : words) add_word(word);
+    };
+    const auto add_table = [&](const auto& table) {
+        for (const auto& row : table) add_words(row.spellings);
+    };
+    add_table(relative_day_words);
+    add_table(number_words);
+    add_words(in_n_days_introducers);
+    add_word(day_word);
+    add_word(std::string_view(&plural_mark, 1));
+    add_table(weekday_spellings);
+    add_words(demonstratives);
+    add_words(next_week_words);
+    add_table(ordinal_words);
+    add_word(month_link);
+    add_table(month_names);
+    for (unsigned b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (BlankSet::contains(c) || AsciiDigitSet::contains(c)) set.members[b] = true;
+    }
+    return set;
+}();
 
 // ---- rules ----------------------------------------------------------------
 
@@ -116,7 +212,7 @@ constexpr auto two_keyword_choice(std::string_view first, std::string_view secon
 Reply<std::uint64_t> digit_number(Input& in) {
     const std::size_t start = in.pos;
     auto digits = digit_run(in);
-    if (!digits) return std::move(digits).failure();
+    if (!digits) return failed<std::uint64_t>(std::move(digits));
     constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
     for (const char c : *digits) {
@@ -154,7 +250,7 @@ Reply<std::uint64_t> cardinal_number(Input& in) {
 Reply<std::uint64_t> in_n_days(Input& in) {
     static constexpr auto rule = map(
         sequence(two_keyword_choice(in_n_days_introducers[0], in_n_days_introducers[1]), blanks,
-                 cardinal_number, blanks, keyword("dia"), optional(single_char_keyword('s'))),
+                 cardinal_number, blanks, keyword(day_word), optional(single_char_keyword(plural_mark))),
         keep<2>);
     return rule(in);
 }
@@ -193,7 +289,7 @@ Reply<MonthOfYear> month_name(Input& in) {
 // ordinal, blanks, weekday, blanks, "de", blanks, month
 Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in) {
     static constexpr auto rule = map(
-        sequence(ordinal_word, blanks, weekday_name, blanks, keyword("de"), blanks, month_name),
+        sequence(ordinal_word, blanks, weekday_name, blanks, keyword(month_link), blanks, month_name),
         [](const auto& values) {
             return OrdinalWeekdayOfMonth{std::get<0>(values), std::get<2>(values),
                                          std::get<6>(values)};
@@ -201,28 +297,80 @@ Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in) {
     return rule(in);
 }
 
+namespace {
+
+// The grammar entry's ordered choice from the I-th alternative on, where an
+// alternative whose bit in `kinds` is clear cannot succeed and is passed over.
+template <std::size_t I = 0, class... Alternatives>
+Reply<HumanDateExpr> first_phrase(Input& in, std::size_t start, prefixes::PrefixSet::Kinds kinds,
+                                  const std::tuple<Alternatives...>& alternatives) {
+    constexpr bool last = I + 1 == sizeof...(Alternatives);
+    if (kinds & (1u << I)) {
+        Reply<HumanDateExpr> reply = std::get<I>(alternatives)(in);
+        if (reply || !recoverable(reply) || last) return reply;
+        in.pos = start;
+    }
+    if constexpr (last) {
+        return no_match();
+    } else {
+        return first_phrase<I + 1>(in, start, kinds, alternatives);
+    }
+}
+
+}  // namespace
+
 // The ordinal reading comes before the bare weekday, so "quinta quinta-feira
 // de dez" is a fifth Thursday rather than a Thursday with text left over. The
 // next-week rule comes last: its failure is the one a failed parse reports.
 //
-// Each rule is tried only where the next byte can begin it; elsewhere it would
-// fail at its first keyword anyway, consuming nothing, so the result and the
-// position after a failure are the same.
+// A rule is tried only where the input begins with one of its own first three
+// bytes; elsewhere it cannot succeed. A rule passed over fails where it
+// started, while the rule itself might have stopped later (after an "em" with
+// no blank behind it), but the choice sets the position back before the next
+// rule, so only the last rule's stopping place counts; for that rule, whose
+// first element is a keyword list, the two agree.
 Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
-    static constexpr auto phrase = choice(
-        starting_with(relative_day_starts, map(relative_day, as_expr<RelativeDay>)),
-        starting_with(in_n_days_starts, map(in_n_days, as_expr<InNDays>)),
-        starting_with(ordinal_weekday_of_month_starts,
-                      map(ordinal_weekday_of_month, as_expr<OrdinalWeekdayOfMonth>)),
-        starting_with(this_week_weekday_starts, map(this_week_weekday, as_expr<ThisWeekWeekday>)),
-        starting_with(next_week_weekday_starts, map(next_week_weekday, as_expr<NextWeekWeekday>)));
-    static constexpr ByteSet phrase_starts = relative_day_starts | in_n_days_starts |
-                                             ordinal_weekday_of_month_starts |
-                                             this_week_weekday_starts | next_week_weekday_starts;
-    // Where no phrase can begin, fail as the choice would: at the start, with
-    // the empty failure of the last rule.
-    if (in.at_end() || !phrase_starts.contains(in.text[in.pos])) return no_match();
-    return phrase(in);
+    // In the order of the bits of phrase_prefixes.
+    static constexpr auto alternatives = std::tuple(
+        map(relative_day, as_expr<RelativeDay>), map(in_n_days, as_expr<InNDays>),
+        map(ordinal_weekday_of_month, as_expr<OrdinalWeekdayOfMonth>),
+        map(this_week_weekday, as_expr<ThisWeekWeekday>),
+        map(next_week_weekday, as_expr<NextWeekWeekday>));
+    const auto kinds = prefixes::scalar_tables<phrase_prefixes>.kinds_at(in.rest());
+    return first_phrase(in, in.pos, kinds, alternatives);
 }
+
+}  // namespace quandora::locales::pt_br
+
+namespace quandora::locales::pt_br {
+namespace {
+
+std::vector<PhraseStartSearch> available_searches() {
+    std::vector<PhraseStartSearch> searches;
+#if defined(QUANDORA_HAVE_AVX2_SEARCH)
+    if (prefixes::cpu_has_avx2()) searches.push_back({"avx2", prefixes::find_start_avx2<phrase_prefixes>});
+#endif
+#if defined(__SSE2__)
+    searches.push_back({"sse2", prefixes::find_start_sse2<phrase_prefixes>});
+#endif
+    searches.push_back({"portable", prefixes::find_start_portable<phrase_prefixes>});
+    return searches;
+}
+
+}  // namespace
+
+std::span<const PhraseStartSearch> phrase_start_searches() {
+    // What the processor offers does not change while the process runs.
+    static const std::vector<PhraseStartSearch> searches = available_searches();
+    return searches;
+}
+
+std::size_t next_phrase_start(std::string_view text, std::size_t pos) {
+    static const auto fastest = phrase_start_searches().front().find;
+    return fastest(text, pos);
+}
+
+bool is_phrase_byte(char byte) { return phrase_bytes.contains(byte); }
+
 
 }  // namespace quandora::locales::pt_br

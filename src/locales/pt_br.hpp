@@ -1,7 +1,10 @@
 // The grammar of locale "pt-BR": Brazilian-Portuguese date phrases.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "quandora/expr.hpp"
 #include "quandora/grammar.hpp"
@@ -21,6 +24,26 @@ Reply<DayOfWeek> next_week_weekday(Input& in);
 Reply<std::uint8_t> ordinal_word(Input& in);
 Reply<MonthOfYear> month_name(Input& in);
 Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in);
+
+// What the scanner needs to skip text safely.
+//
+// next_phrase_start: the first position at or after `pos` where a phrase can
+// begin by its first three bytes, or text.size(). Every position where the
+// grammar entry succeeds is one it returns; it returns only ASCII positions.
+std::size_t next_phrase_start(std::string_view text, std::size_t pos);
+
+// Whether some rule can read `byte` as part of a phrase. No phrase holds any
+// other byte, and no rule looks past the first other byte it meets.
+bool is_phrase_byte(char byte);
+
+// Every implementation of next_phrase_start that runs on this machine, the one
+// next_phrase_start uses first: the portable one is always last. For the tests
+// and benchmarks that hold them to each other.
+struct PhraseStartSearch {
+    const char* name;
+    std::size_t (*find)(std::string_view text, std::size_t pos);
+};
+std::span<const PhraseStartSearch> phrase_start_searches();
 
 // The grammar entry: the five kinds of phrase as an ordered choice.
 class HumanDateParserBrazillianPortugueseParser final : public DateGrammar {

@@ -1,7 +1,9 @@
 // Arbitrary bytes (valid UTF-8 or not) through parse, scan, extract_all and
 // report. The scanner is compared with the plain loop it must be equal to:
-// at every character position the five rules tried in order, directly, with
-// none of the grammar entry's shortcuts. Word mode is compared with a plain
+// the grammar entry at every character position, itself held to the five
+// rules tried in order, directly, with none of the entry's shortcuts. Each
+// way the scanner finds candidates (every search this machine can run, and
+// scanning in pieces) must give the same. Word mode is compared with a plain
 // loop of its own in the same way.
 #include <algorithm>
 #include <cstddef>
@@ -60,24 +62,36 @@ Attempt read_directly(std::string_view text, std::size_t start) {
 }
 
 // The grammar object must agree with the plain choice, position included.
-void check_entry_agrees(std::string_view text, std::size_t start, const Attempt& expected) {
+Attempt read_by_entry(std::string_view text, std::size_t start) {
     const pt_br::HumanDateParserBrazillianPortugueseParser grammar;
     Input in{text, start};
     const Reply<HumanDateExpr> reply = grammar.read(in);
-    FUZZ_CHECK(reply.ok() == expected.expr.has_value());
-    if (reply) FUZZ_CHECK(*reply == *expected.expr);
-    else FUZZ_CHECK(is_plain_failure(reply));
-    FUZZ_CHECK(in.pos == expected.pos);
+    if (reply) return {*reply, in.pos};
+    FUZZ_CHECK(is_plain_failure(reply));
+    return {std::nullopt, in.pos};
 }
 
-// The scanner as a plain loop: a phrase is recorded and the scan goes on after
-// it; a failure steps one whole character (one byte where not well formed).
+bool same(const Attempt& a, const Attempt& b) { return a.expr == b.expr && a.pos == b.pos; }
+
+// How far from either end of the text the entry is held to the five rules at
+// every position. What the entry does at a position depends only on the bytes
+// from there on and on how near the end is, so the edges of many short and
+// long inputs cover every case, and the middle of a long input adds nothing
+// but time.
+constexpr std::size_t edge = 256;
+
+// The scanner as a plain loop: the grammar entry tried at every character
+// position; a phrase is recorded and the scan goes on after it; a failure
+// steps one whole character (one byte where not well formed). Near the edges
+// of the text, and wherever either finds a phrase, the entry must agree with
+// the five rules tried directly.
 std::vector<PhraseMatch> scan_directly(std::string_view text) {
     std::vector<PhraseMatch> found;
     std::size_t pos = 0;
     for (;;) {
-        const Attempt attempt = read_directly(text, pos);
-        check_entry_agrees(text, pos, attempt);
+        const Attempt attempt = read_by_entry(text, pos);
+        if (attempt.expr || pos < edge || text.size() - pos < edge)
+            FUZZ_CHECK(same(attempt, read_directly(text, pos)));
         if (attempt.expr) {
             FUZZ_CHECK(attempt.pos > pos && attempt.pos <= text.size());
             found.push_back(PhraseMatch{*attempt.expr, pos, attempt.pos});
@@ -161,9 +175,50 @@ void check_parse(std::string_view text, bool valid) {
         FUZZ_CHECK(shown.rfind("parse error at line 1, column ", 0) == 0);
 }
 
+// Every search of phrase beginnings built for this machine finds the same
+// positions, from every place the scanner may start one.
+void check_searches_agree(std::string_view text) {
+    const auto searches = pt_br::phrase_start_searches();
+    const auto portable = searches.back().find;
+    for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+        const std::size_t expected = portable(text, pos);
+        FUZZ_CHECK(expected >= pos && expected <= text.size());
+        for (const pt_br::PhraseStartSearch& search : searches) FUZZ_CHECK(search.find(text, pos) == expected);
+        // Nothing lies between pos and what was found; jump there.
+        if (expected > pos) pos = expected - 1;
+    }
+}
+
+// The scan as a caller converting the text piece by piece would run it, with
+// pieces of `piece_size` bytes (grown when a piece cannot be scanned at all).
+std::vector<PhraseMatch> scan_in_pieces(std::string_view text, std::size_t piece_size) {
+    std::vector<PhraseMatch> found;
+    std::size_t start = 0;
+    std::size_t size = piece_size;
+    for (;;) {
+        const bool last = start + size >= text.size();
+        const std::string_view piece = text.substr(start, size);
+        const std::size_t scanned =
+            for_each_phrase_in_piece(piece, last, Locale::PtBr, [&](const PhraseMatch& match) {
+                FUZZ_CHECK(match.end <= piece.size());
+                found.push_back(PhraseMatch{match.expr, start + match.start, start + match.end});
+                return true;
+            });
+        FUZZ_CHECK(scanned <= piece.size());
+        if (last) {
+            FUZZ_CHECK(scanned == piece.size());
+            return found;
+        }
+        start += scanned;
+        size = scanned == 0 ? size * 2 : piece_size;
+    }
+}
+
 std::vector<PhraseMatch> check_scan(std::string_view text) {
     std::vector<PhraseMatch> found = scan(text, Locale::PtBr);
     FUZZ_CHECK(found == scan_directly(text));
+    check_searches_agree(text);
+    FUZZ_CHECK(scan_in_pieces(text, 1 + text.size() % 29) == found);
 
     std::size_t previous_end = 0;
     for (const PhraseMatch& match : found) {

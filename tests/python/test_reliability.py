@@ -26,13 +26,45 @@ LAST_DAY = datetime.date(9999, 12, 31)
 NOW_TIME = datetime.datetime(2024, 5, 15, 10, 30)
 
 
-def test_a_call_leaves_no_converted_text_on_the_callers_str():
-    text = "ação, próxima sexta; " * 100_000
+@pytest.mark.parametrize("text", [
+    "ação, próxima sexta; " * 100_000,  # long: converted a piece at a time
+    "próxima sexta",                    # short: converted on the stack
+    "€ próxima sexta",                  # two bytes per character in the str
+    "😀 próxima sexta",                 # four bytes per character
+], ids=["long", "short", "ucs2", "ucs4"])
+def test_a_call_leaves_no_converted_text_on_the_callers_str(text):
     size = sys.getsizeof(text)
-    quandora.extract_all(text, LOCALE)
+    assert quandora.extract_all(text, LOCALE)
     with pytest.raises(RuntimeError):
-        quandora.parse(text, LOCALE)
+        quandora.parse(text + " x", LOCALE)
+    with pytest.raises(ValueError):
+        quandora.parse("hoje", text)  # the locale name is converted too
     assert sys.getsizeof(text) == size
+
+
+# A str that is not ASCII is converted to UTF-8 and scanned a piece at a time;
+# phrases that straddle two pieces, and runs too long for one piece, must come
+# out as from an ASCII str, which is scanned in place.
+STRADDLING = [
+    ("phrases at every offset", "x" * 65_530 + "hoje amanhã daqui 3 dias próxima sexta " * 3_000),
+    ("one phrase longer than a piece", "daqui" + " " * 200_000 + "3 dias e hoje"),
+    ("no byte to stop at for long", "qua" * 100_000 + ", em 3 dias"),
+    ("digits across pieces", "em " + "0" * 150_000 + "7 dias"),
+]
+
+
+@pytest.mark.parametrize("text", [t for _, t in STRADDLING], ids=[n for n, _ in STRADDLING])
+@pytest.mark.parametrize("prefix", ["ç", "€", "😀"], ids=["ucs1", "ucs2", "ucs4"])
+def test_a_text_converted_in_pieces_gives_what_an_ascii_one_gives(text, prefix):
+    ascii_text = text.replace("ã", "a").replace("ó", "o")
+    assert quandora.extract_all(prefix + ascii_text, LOCALE) == quandora.extract_all("," + ascii_text, LOCALE)
+
+
+@pytest.mark.parametrize("prefix", ["ç", "€", "😀"], ids=["ucs1", "ucs2", "ucs4"])
+def test_accented_phrases_are_found_across_pieces(prefix):
+    unit = "hoje amanhã daqui 3 dias próxima sexta, "
+    found = quandora.extract_all(prefix + "x" * 65_530 + unit * 3_000, LOCALE)
+    assert found == quandora.extract_all(unit, LOCALE) * 3_000
 
 
 # ---- threads ---------------------------------------------------------------

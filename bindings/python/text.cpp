@@ -1,0 +1,129 @@
+#include "text.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+#include "arguments.hpp"
+
+namespace quandora::python {
+namespace {
+
+template <class CodeUnit>
+bool has_surrogate(const CodeUnit* units, std::size_t length) {
+    bool found = false;
+    for (std::size_t i = 0; i < length; ++i) found |= units[i] >= 0xD800 && units[i] <= 0xDFFF;
+    return found;
+}
+
+// ASCII runs are copied eight code points at a time when the code units are
+// bytes; everything else goes one code point at a time.
+template <class CodeUnit>
+std::size_t encode_units(const CodeUnit* units, std::size_t from, std::size_t to, char* out) {
+    char* const start = out;
+    std::size_t i = from;
+    while (i < to) {
+        if constexpr (sizeof(CodeUnit) == 1) {
+            if (i + 8 <= to) {
+                std::uint64_t eight;
+                std::memcpy(&eight, units + i, 8);
+                if ((eight & 0x8080808080808080u) == 0) {
+                    std::memcpy(out, &eight, 8);
+                    out += 8;
+                    i += 8;
+                    continue;
+                }
+            }
+        }
+        const std::uint32_t c = units[i++];
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+}  // namespace
+
+std::optional<StrArgument> StrArgument::of(PyObject* object, const char* parameter) {
+    if (!PyUnicode_Check(object)) {
+        set_argument_type_error(parameter, "str", object);
+        return std::nullopt;
+    }
+#if PY_VERSION_HEX < 0x030C0000
+    // Strings made by the old C API may not be in their compact form yet.
+    if (PyUnicode_READY(object) < 0) {
+        return std::nullopt;
+    }
+#endif
+    const auto length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(object));
+    const void* data = PyUnicode_DATA(object);
+    if (PyUnicode_IS_ASCII(object)) {
+        return StrArgument(0, data, length);
+    }
+    const int kind = PyUnicode_KIND(object);
+    const bool surrogate =
+        kind == PyUnicode_2BYTE_KIND ? has_surrogate(static_cast<const Py_UCS2*>(data), length)
+        : kind == PyUnicode_4BYTE_KIND ? has_surrogate(static_cast<const Py_UCS4*>(data), length)
+                                       : false;
+    if (surrogate) {
+        // Let the interpreter's encoder raise its own UnicodeEncodeError,
+        // with the position and reason it gives. This happens on errors only.
+        PyObject* encoded = PyUnicode_AsUTF8String(object);
+        if (!encoded) {
+            return std::nullopt;
+        }
+        Py_DECREF(encoded);
+        PyErr_SetString(PyExc_SystemError, "a lone surrogate was encoded");
+        return std::nullopt;
+    }
+    return StrArgument(kind, data, length);
+}
+
+std::size_t StrArgument::max_bytes_per_code_point() const {
+    switch (kind_) {
+        case 0: return 1;
+        case PyUnicode_1BYTE_KIND: return 2;
+        case PyUnicode_2BYTE_KIND: return 3;
+        default: return 4;
+    }
+}
+
+std::size_t StrArgument::encode(std::size_t from, std::size_t to, char* out) const {
+    switch (kind_) {
+        case 0:
+        case PyUnicode_1BYTE_KIND:
+            return encode_units(static_cast<const Py_UCS1*>(data_), from, to, out);
+        case PyUnicode_2BYTE_KIND:
+            return encode_units(static_cast<const Py_UCS2*>(data_), from, to, out);
+        default:
+            return encode_units(static_cast<const Py_UCS4*>(data_), from, to, out);
+    }
+}
+
+Utf8Text::Utf8Text(const StrArgument& argument) {
+    if (argument.is_ascii()) {
+        view_ = argument.ascii();
+        return;
+    }
+    const std::size_t most = argument.length() * argument.max_bytes_per_code_point();
+    char* out = inline_.data();
+    if (most > inline_.size()) {
+        heap_.resize(most);
+        out = heap_.data();
+    }
+    view_ = std::string_view(out, argument.encode(0, argument.length(), out));
+}
+
+}  // namespace quandora::python

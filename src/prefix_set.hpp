@@ -1,0 +1,509 @@
+// The four-byte beginnings a phrase can have, built at compile time from a
+// grammar's own keyword tables, and the fast search for them that lets the
+// scanner skip the positions where no phrase can begin.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "combinators.hpp"
+
+namespace quandora::prefixes {
+
+using combinators::ByteSet;
+
+constexpr ByteSet any_byte() {
+    ByteSet set;
+    set.members.fill(true);
+    return set;
+}
+
+// A set of four-byte strings, each tagged with up to eight kinds (the bits of
+// a byte): a grammar tags each member with the kinds of phrase that can begin
+// with it. Kept as the distinct first-three-byte heads, each with the kinds of
+// every fourth byte.
+class PrefixSet {
+public:
+    using Kinds = std::uint8_t;
+    static constexpr std::size_t length = 4;
+    static constexpr std::size_t max_heads = 64;
+
+    struct Head {
+        std::array<unsigned char, length - 1> bytes{};
+        std::array<Kinds, 256> fourth{};
+    };
+
+    // Every text that begins with `word` and goes on, where the word is
+    // shorter than four bytes, with a byte of each of `followers` in turn; a
+    // position that neither covers may hold any byte. Tagged as kind 1.
+    //
+    // A word of one or two bytes with nothing said about what follows would
+    // stand for too many beginnings to be of use; the evaluation throws, which
+    // at compile time is an error.
+    constexpr PrefixSet& add(std::string_view word, std::initializer_list<ByteSet> followers = {}) {
+        std::array<ByteSet, length> at{};
+        const ByteSet* follower = followers.begin();
+        for (std::size_t i = 0; i < length; ++i) {
+            if (i < word.size()) {
+                at[i].members[byte(word[i])] = true;
+            } else if (follower != followers.end()) {
+                at[i] = *follower++;
+            } else {
+                at[i] = any_byte();
+            }
+        }
+        for (unsigned b0 = 0; b0 < 256; ++b0) {
+            if (!at[0].members[b0]) continue;
+            for (unsigned b1 = 0; b1 < 256; ++b1) {
+                if (!at[1].members[b1]) continue;
+                for (unsigned b2 = 0; b2 < 256; ++b2) {
+                    if (!at[2].members[b2]) continue;
+                    Head& head = head_for({static_cast<unsigned char>(b0), static_cast<unsigned char>(b1),
+                                           static_cast<unsigned char>(b2)});
+                    for (unsigned b3 = 0; b3 < 256; ++b3)
+                        if (at[3].members[b3]) head.fourth[b3] |= 1;
+                }
+            }
+        }
+        return *this;
+    }
+
+    template <std::size_t N>
+    constexpr PrefixSet& add(const std::string_view (&words)[N], std::initializer_list<ByteSet> followers = {}) {
+        for (const std::string_view word : words) add(word, followers);
+        return *this;
+    }
+    template <class T, std::size_t MaxSpellings, std::size_t Rows>
+    constexpr PrefixSet& add(const combinators::Words<T, MaxSpellings> (&table)[Rows]) {
+        for (const auto& row : table)
+            for (const std::string_view spelling : row.spellings) add(spelling);
+        return *this;
+    }
+
+    // Every member of `other` too, tagged with `kinds` (besides any kinds it
+    // has here already).
+    constexpr PrefixSet& add(const PrefixSet& other, Kinds kinds) {
+        for (std::size_t i = 0; i < other.count_; ++i) {
+            const Head& theirs = other.heads_[i];
+            Head& ours = head_for(theirs.bytes);
+            for (unsigned b = 0; b < 256; ++b)
+                if (theirs.fourth[b]) ours.fourth[b] |= kinds;
+        }
+        return *this;
+    }
+
+    // The kinds of the member that `rest` begins with, none when it begins
+    // with no member. With fewer than four bytes left, only the first byte is
+    // looked at: the kinds of every member that begins with it.
+    constexpr Kinds kinds_at(std::string_view rest) const {
+        if (rest.empty()) return 0;
+        Kinds kinds = 0;
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Head& head = heads_[i];
+            if (rest.size() < length) {
+                if (head.bytes[0] == byte(rest[0]))
+                    for (const Kinds k : head.fourth) kinds |= k;
+            } else if (head.bytes[0] == byte(rest[0]) && head.bytes[1] == byte(rest[1]) &&
+                       head.bytes[2] == byte(rest[2])) {
+                return head.fourth[byte(rest[3])];
+            }
+        }
+        return kinds;
+    }
+
+    // Whether every byte that can begin a member is ASCII. The scanner relies
+    // on it: an ASCII byte is never inside a multi-byte character, so any
+    // position it jumps to is one the character-by-character loop visits too.
+    constexpr bool begins_only_with_ascii() const {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (heads_[i].bytes[0] >= 0x80) return false;
+        return true;
+    }
+
+    constexpr std::size_t head_count() const { return count_; }
+    constexpr const Head& head(std::size_t i) const { return heads_[i]; }
+
+private:
+    static constexpr unsigned char byte(char c) { return static_cast<unsigned char>(c); }
+
+    constexpr Head& head_for(const std::array<unsigned char, length - 1>& bytes) {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (heads_[i].bytes == bytes) return heads_[i];
+        if (count_ == max_heads) throw "too many distinct three-byte heads";
+        heads_[count_] = Head{bytes, {}};
+        return heads_[count_++];
+    }
+
+    std::array<Head, max_heads> heads_{};
+    std::size_t count_ = 0;
+};
+
+// ---- testing one position ----------------------------------------------------
+
+// Numbers the distinct values of a key over the heads, from 1, in order of
+// first appearance; 0 is left for "none".
+template <std::size_t N, class Key>
+constexpr std::size_t count_distinct(const PrefixSet& set, Key key) {
+    std::array<decltype(key(set.head(0))), N> seen{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < set.head_count(); ++i) {
+        bool found = false;
+        for (std::size_t j = 0; j < count; ++j) found = found || seen[j] == key(set.head(i));
+        if (!found) seen[count++] = key(set.head(i));
+    }
+    return count;
+}
+
+// Tables that test one position with four dependent loads and no branch:
+// byte 0 -> row, (row, byte 1) -> pair, (pair, byte 2) -> head, (head,
+// byte 3) -> kinds. Row, pair and head 0 mean "none".
+template <const PrefixSet& Set>
+struct ScalarTables {
+    static constexpr std::size_t rows = count_distinct<PrefixSet::max_heads>(
+        Set, [](const PrefixSet::Head& h) { return h.bytes[0]; });
+    static constexpr std::size_t pairs = count_distinct<PrefixSet::max_heads>(
+        Set, [](const PrefixSet::Head& h) { return std::pair(h.bytes[0], h.bytes[1]); });
+
+    std::array<std::uint8_t, 256> row_of_first{};
+    std::array<std::array<std::uint8_t, 256>, rows + 1> pair_of_second{};
+    std::array<std::array<std::uint8_t, 256>, pairs + 1> head_of_third{};
+    std::array<std::array<PrefixSet::Kinds, 256>, Set.head_count() + 1> kinds_of_fourth{};
+    // For the last three positions of a text.
+    std::array<PrefixSet::Kinds, 256> kinds_of_first{};
+
+    constexpr ScalarTables() {
+        std::size_t row_count = 0;
+        std::size_t pair_count = 0;
+        for (std::size_t i = 0; i < Set.head_count(); ++i) {
+            const PrefixSet::Head& head = Set.head(i);
+            const auto [b0, b1, b2] = head.bytes;
+            if (row_of_first[b0] == 0) row_of_first[b0] = static_cast<std::uint8_t>(++row_count);
+            std::uint8_t& pair = pair_of_second[row_of_first[b0]][b1];
+            if (pair == 0) pair = static_cast<std::uint8_t>(++pair_count);
+            head_of_third[pair][b2] = static_cast<std::uint8_t>(i + 1);
+            kinds_of_fourth[i + 1] = head.fourth;
+            for (const PrefixSet::Kinds k : head.fourth) kinds_of_first[b0] |= k;
+        }
+    }
+
+    // Four bytes must be readable at p.
+    constexpr PrefixSet::Kinds kinds_at(const unsigned char* p) const {
+        return kinds_of_fourth[head_of_third[pair_of_second[row_of_first[p[0]]][p[1]]][p[2]]][p[3]];
+    }
+
+    // The same as Set.kinds_at(rest).
+    constexpr PrefixSet::Kinds kinds_at(std::string_view rest) const {
+        const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
+        if (rest.size() >= PrefixSet::length) return kinds_at(p);
+        return rest.empty() ? 0 : kinds_of_first[p[0]];
+    }
+};
+
+template <const PrefixSet& Set>
+inline constexpr ScalarTables<Set> scalar_tables{};
+
+// ---- the searches ------------------------------------------------------------
+//
+// Each finds the first position at or after `pos` where Set.kinds_at is not
+// empty, or text.size() when there is none. They differ only in speed.
+
+// The last three positions, where fewer than four bytes are left.
+template <const PrefixSet& Set>
+std::size_t find_start_in_tail(std::string_view text, std::size_t pos) {
+    for (; pos < text.size(); ++pos)
+        if (scalar_tables<Set>.kinds_at(text.substr(pos))) return pos;
+    return text.size();
+}
+
+// Portable: eight positions' tests are gathered into a mask before any
+// branch, so the branch is taken about once per candidate rather than once
+// per byte.
+template <const PrefixSet& Set>
+std::size_t find_start_portable(std::string_view text, std::size_t pos) {
+    static_assert(Set.begins_only_with_ascii());
+    constexpr const ScalarTables<Set>& tables = scalar_tables<Set>;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr std::size_t lookahead = PrefixSet::length - 1;
+    for (; pos + 8 + lookahead <= text.size(); pos += 8) {
+        unsigned mask = 0;
+        for (unsigned i = 0; i < 8; ++i) mask |= unsigned{tables.kinds_at(p + pos + i) != 0} << i;
+        if (mask) return pos + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+    for (; pos + lookahead < text.size(); ++pos)
+        if (tables.kinds_at(p + pos)) return pos;
+    return find_start_in_tail<Set>(text, pos);
+}
+
+// The vector searches let through a few positions that are not members; each
+// one they find is tested exactly before it is returned. `hits` has bit i set
+// for a position block + i that may be a member.
+template <const PrefixSet& Set>
+inline std::size_t first_member(const unsigned char* p, std::size_t block, std::uint32_t hits,
+                                std::size_t none) {
+    for (; hits; hits &= hits - 1) {
+        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(hits));
+        if (scalar_tables<Set>.kinds_at(p + at)) return at;
+    }
+    return none;
+}
+
+// The first two bytes and the union of the third bytes of every head, for the
+// SSE2 search, which compares bytes one value at a time.
+struct PairWithThirds {
+    unsigned char first = 0;
+    unsigned char second = 0;
+    std::array<unsigned char, 256> thirds{};
+    std::size_t third_count = 0;
+};
+
+template <const PrefixSet& Set>
+struct PairList {
+    static constexpr std::size_t size = ScalarTables<Set>::pairs;
+    std::array<PairWithThirds, size> pairs{};
+
+    constexpr PairList() {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < Set.head_count(); ++i) {
+            const auto [b0, b1, b2] = Set.head(i).bytes;
+            std::size_t at = 0;
+            while (at < count && !(pairs[at].first == b0 && pairs[at].second == b1)) ++at;
+            if (at == count) pairs[count++] = PairWithThirds{b0, b1, {}, 0};
+            pairs[at].thirds[pairs[at].third_count++] = b2;
+        }
+    }
+};
+
+template <const PrefixSet& Set>
+inline constexpr PairList<Set> pair_list{};
+
+}  // namespace quandora::prefixes
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+namespace quandora::prefixes {
+
+// SSE2, part of every x86-64 processor: sixteen positions at a time. For each
+// two-byte pair of the set, the bytes at offsets 0, 1 and 2 are compared with
+// it and its third bytes; identical comparisons of different pairs are merged
+// by the compiler. The fourth byte is left to the exact test.
+namespace sse2 {
+
+// Out of line, every vector would pass through memory and the search would be
+// no faster than the portable one.
+template <unsigned char Byte>
+[[gnu::always_inline]] inline __m128i equal_to(__m128i bytes) {
+    return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(Byte)));
+}
+
+template <const PrefixSet& Set, std::size_t I, std::size_t... T>
+[[gnu::always_inline]] inline __m128i any_third(__m128i b2, std::index_sequence<T...>) {
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, equal_to<pair_list<Set>.pairs[I].thirds[T]>(b2))), ...);
+    return hits;
+}
+
+template <const PrefixSet& Set, std::size_t I>
+[[gnu::always_inline]] inline __m128i pair_hits(__m128i b0, __m128i b1, __m128i b2) {
+    constexpr PairWithThirds pair = pair_list<Set>.pairs[I];
+    const __m128i head = _mm_and_si128(equal_to<pair.first>(b0), equal_to<pair.second>(b1));
+    constexpr std::size_t third_count = pair_list<Set>.pairs[I].third_count;
+    return _mm_and_si128(head, any_third<Set, I>(b2, std::make_index_sequence<third_count>{}));
+}
+
+template <const PrefixSet& Set, std::size_t... I>
+[[gnu::always_inline]] inline __m128i all_pair_hits(__m128i b0, __m128i b1, __m128i b2,
+                                                     std::index_sequence<I...>) {
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, pair_hits<Set, I>(b0, b1, b2))), ...);
+    return hits;
+}
+
+}  // namespace sse2
+
+template <const PrefixSet& Set>
+std::size_t find_start_sse2(std::string_view text, std::size_t pos) {
+    static_assert(Set.begins_only_with_ascii());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    constexpr std::size_t lookahead = PrefixSet::length - 1;
+    for (; pos + 16 + lookahead <= n; pos += 16) {
+        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + 1));
+        const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + 2));
+        const __m128i hits =
+            sse2::all_pair_hits<Set>(b0, b1, b2, std::make_index_sequence<pair_list<Set>.size>{});
+        const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+        if (mask) {
+            const std::size_t found = first_member<Set>(p, pos, mask, n);
+            if (found != n) return found;
+        }
+    }
+    return find_start_portable<Set>(text, pos);
+}
+
+}  // namespace quandora::prefixes
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QUANDORA_HAVE_AVX2_SEARCH 1
+
+namespace quandora::prefixes {
+
+// AVX2, chosen at run time where the processor has it: thirty-two positions
+// at a time, by nibble tables. The heads are put in eight buckets (one bit
+// each). For each of the four offsets there is a table from the low nibble of
+// a byte to the buckets that allow some byte with that low nibble there, and
+// one for the high nibble; a position may be a member when some bucket allows
+// all four of its bytes. Each table lookup is one byte shuffle, so a block
+// costs about thirty instructions.
+//
+// A bucket allows every combination of the nibbles of its heads, so the
+// fewer and the more alike the heads in a bucket, the fewer positions are let
+// through to the exact test. Heads that share their first two bytes always
+// share a bucket; those groups are then merged, two at a time, choosing each
+// time the merge that lets through the fewest combinations, until eight are
+// left.
+struct NibbleTables {
+    // [offset][0: low nibble, 1: high nibble][nibble], each table twice, once
+    // per 128-bit lane.
+    std::array<std::array<std::array<std::uint8_t, 32>, 2>, PrefixSet::length> tables{};
+};
+
+// The nibbles a group of heads allows at each offset.
+struct NibbleSets {
+    std::array<std::array<std::uint16_t, 2>, PrefixSet::length> nibbles{};
+
+    constexpr void allow(std::size_t offset, unsigned b) {
+        nibbles[offset][0] |= static_cast<std::uint16_t>(1u << (b & 15));
+        nibbles[offset][1] |= static_cast<std::uint16_t>(1u << (b >> 4));
+    }
+    constexpr NibbleSets merged(const NibbleSets& other) const {
+        NibbleSets m = *this;
+        for (std::size_t o = 0; o < PrefixSet::length; ++o)
+            for (std::size_t h = 0; h < 2; ++h) m.nibbles[o][h] |= other.nibbles[o][h];
+        return m;
+    }
+    // How many four-byte strings the group lets through.
+    constexpr double combinations() const {
+        double count = 1;
+        for (const auto& at : nibbles) count *= std::popcount(at[0]) * std::popcount(at[1]);
+        return count;
+    }
+};
+
+template <const PrefixSet& Set>
+constexpr NibbleTables nibble_tables() {
+    constexpr std::size_t buckets = 8;
+    constexpr std::size_t pairs = ScalarTables<Set>::pairs;
+    constexpr const auto& tables = scalar_tables<Set>;
+    // One group per two-byte pair to begin with.
+    std::array<NibbleSets, pairs> groups{};
+    for (std::size_t i = 0; i < Set.head_count(); ++i) {
+        const PrefixSet::Head& head = Set.head(i);
+        const std::size_t pair = tables.pair_of_second[tables.row_of_first[head.bytes[0]]][head.bytes[1]];
+        for (std::size_t offset = 0; offset < 3; ++offset) groups[pair - 1].allow(offset, head.bytes[offset]);
+        for (unsigned b = 0; b < 256; ++b)
+            if (head.fourth[b]) groups[pair - 1].allow(3, b);
+    }
+    std::array<bool, pairs> alive{};
+    alive.fill(true);
+    for (std::size_t left = pairs; left > buckets; --left) {
+        std::size_t best_a = 0;
+        std::size_t best_b = 0;
+        double best_cost = -1;
+        for (std::size_t a = 0; a < pairs; ++a) {
+            for (std::size_t b = a + 1; b < pairs; ++b) {
+                if (!alive[a] || !alive[b]) continue;
+                const double added = groups[a].merged(groups[b]).combinations() -
+                                     groups[a].combinations() - groups[b].combinations();
+                if (best_cost < 0 || added < best_cost) {
+                    best_cost = added;
+                    best_a = a;
+                    best_b = b;
+                }
+            }
+        }
+        groups[best_a] = groups[best_a].merged(groups[best_b]);
+        alive[best_b] = false;
+    }
+    // Number the groups left as buckets 0 to 7.
+    std::array<std::size_t, pairs> bucket_of_group{};
+    std::size_t next_bucket = 0;
+    for (std::size_t g = 0; g < pairs; ++g)
+        if (alive[g]) bucket_of_group[g] = next_bucket++;
+
+    NibbleTables t;
+    for (std::size_t g = 0; g < pairs; ++g) {
+        if (!alive[g]) continue;
+        const auto bit = static_cast<std::uint8_t>(1u << bucket_of_group[g]);
+        for (std::size_t offset = 0; offset < PrefixSet::length; ++offset)
+            for (std::size_t half = 0; half < 2; ++half)
+                for (unsigned nibble = 0; nibble < 16; ++nibble)
+                    if (groups[g].nibbles[offset][half] & (1u << nibble))
+                        for (std::size_t lane = 0; lane < 2; ++lane)
+                            t.tables[offset][half][lane * 16 + nibble] |= bit;
+    }
+    return t;
+}
+
+template <const PrefixSet& Set>
+inline constexpr NibbleTables avx2_tables = nibble_tables<Set>();
+
+namespace avx2 {
+
+[[gnu::target("avx2")]] inline __m256i table(const std::array<std::uint8_t, 32>& t) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.data()));
+}
+
+[[gnu::target("avx2")]] inline __m256i load(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The buckets that allow the bytes at one offset.
+[[gnu::target("avx2")]] inline __m256i buckets(__m256i bytes, __m256i low_table, __m256i high_table) {
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i low = _mm256_and_si256(bytes, nibble);
+    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble);
+    return _mm256_and_si256(_mm256_shuffle_epi8(low_table, low), _mm256_shuffle_epi8(high_table, high));
+}
+
+}  // namespace avx2
+
+template <const PrefixSet& Set>
+[[gnu::target("avx2")]] std::size_t find_start_avx2(std::string_view text, std::size_t pos) {
+    static_assert(Set.begins_only_with_ascii());
+    constexpr const NibbleTables& t = avx2_tables<Set>;
+    const __m256i low0 = avx2::table(t.tables[0][0]), high0 = avx2::table(t.tables[0][1]);
+    const __m256i low1 = avx2::table(t.tables[1][0]), high1 = avx2::table(t.tables[1][1]);
+    const __m256i low2 = avx2::table(t.tables[2][0]), high2 = avx2::table(t.tables[2][1]);
+    const __m256i low3 = avx2::table(t.tables[3][0]), high3 = avx2::table(t.tables[3][1]);
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    constexpr std::size_t lookahead = PrefixSet::length - 1;
+    for (; pos + 32 + lookahead <= n; pos += 32) {
+        const unsigned char* block = p + pos;
+        __m256i allowed = avx2::buckets(avx2::load(block), low0, high0);
+        allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 1), low1, high1));
+        allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 2), low2, high2));
+        allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 3), low3, high3));
+        const auto none = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(allowed, _mm256_setzero_si256())));
+        if (none != 0xFFFFFFFFu) {
+            const std::size_t found = first_member<Set>(p, pos, ~none, n);
+            if (found != n) return found;
+        }
+    }
+    return find_start_portable<Set>(text, pos);
+}
+
+inline bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
+
+}  // namespace quandora::prefixes
+#endif
