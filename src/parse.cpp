@@ -94,7 +94,8 @@ bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options,
                      PhraseSink on_phrase) {
     if (!options.whole_words) return for_each_phrase(input, locale, on_phrase);
     return with_grammar(locale, [&](const DateGrammar& grammar) {
-        return words::scan_word_starts(grammar, input, on_phrase);
+        return words::scan_word_starts(grammar, scan_aids(locale).next_phrase_start, input,
+                                       on_phrase);
     });
 }
 

@@ -15,49 +15,54 @@ bool word_character_at(std::string_view text, std::size_t pos) {
     return pos < text.size() && is_word_character(utf8::character_at(text, pos).value);
 }
 
-// Whether the character that ends just before `end` is a word character. The
-// bytes from `begin` to `end` are a phrase the grammar read, so they are
-// well-formed; the last character starts at most three bytes before `end`.
-bool word_character_before(std::string_view text, std::size_t begin, std::size_t end) {
-    std::size_t start = end - 1;
-    while (start > begin && end - start < 4 &&
-           (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80) {
-        --start;
+// Whether the character that ends just before `pos` is a word character. A
+// well-formed character that ends there starts at most four bytes back, with
+// a byte that is no continuation byte; any other byte before `pos` is a piece
+// of ill-formed text, which the forward scan steps over as a separator. (A
+// scan from the start of the text puts a character boundary at the same
+// place: stepping never runs on past a byte that begins a character.)
+bool word_character_before(std::string_view text, std::size_t pos) {
+    for (std::size_t back = 1; back <= 4 && back <= pos; ++back) {
+        const std::size_t start = pos - back;
+        const utf8::SequenceInfo info = utf8::inspect(text, start);
+        if (info.complete && start + info.length == pos) {
+            return is_word_character(utf8::character_at(text, start).value);
+        }
+        if ((static_cast<std::uint8_t>(text[start]) & 0xC0) != 0x80) break;
     }
-    const utf8::Character c = utf8::character_at(text, start);
-    return start + c.length == end && is_word_character(c.value);
+    return false;
 }
 
 // A phrase may end on a word character only where the word ends too; one that
 // ends on another character ("dom.") already ends at a boundary.
-bool ends_at_word_end(std::string_view text, std::size_t begin, std::size_t end) {
-    return !word_character_before(text, begin, end) || !word_character_at(text, end);
+bool ends_at_word_end(std::string_view text, std::size_t end) {
+    return !word_character_before(text, end) || !word_character_at(text, end);
 }
 
 }  // namespace
 
-bool scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseSink on_phrase) {
-    bool after_word = false;  // the character before `pos` is a word character
+// The plain loop steps through the characters and tries the grammar where a
+// word character follows one that is not. This one goes only to the places
+// where a phrase can begin at all and asks the same question there, which
+// gives the same phrases: every phrase begins at such a place, and each is an
+// ASCII position, on a character boundary of the plain loop.
+bool scan_word_starts(const DateGrammar& grammar, scanning::FindStart find_start,
+                      std::string_view text, PhraseSink on_phrase) {
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        const utf8::Character c = utf8::character_at(text, pos);
-        const bool word = is_word_character(c.value);
-        if (word && !after_word) {
+    for (;;) {
+        pos = find_start(text, pos);
+        if (pos >= text.size()) return true;
+        if (word_character_at(text, pos) && !word_character_before(text, pos)) {
             Input in{text, pos};
             Reply<HumanDateExpr> reply = grammar.read(in);
-            if (reply && in.pos > pos && ends_at_word_end(text, pos, in.pos)) {
+            if (reply && in.pos > pos && ends_at_word_end(text, in.pos)) {
                 if (!on_phrase(PhraseMatch{std::move(*reply), pos, in.pos})) return false;
-                // The phrase ended at a word end: what follows is not inside
-                // its word.
                 pos = in.pos;
-                after_word = false;
                 continue;
             }
         }
-        after_word = word;
-        pos += c.length;
+        pos += 1;
     }
-    return true;
 }
 
 }  // namespace quandora::words

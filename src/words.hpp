@@ -5,6 +5,7 @@
 
 #include "quandora/grammar.hpp"
 #include "quandora/parse.hpp"
+#include "scanner.hpp"
 
 namespace quandora::words {
 
@@ -19,8 +20,10 @@ constexpr bool is_word_character(char32_t c) {
     return c >= 0x300 && c <= 0x36F;
 }
 
-// The scan of word mode (ScanOptions::whole_words). Returns false when
-// on_phrase asked to stop.
-bool scan_word_starts(const DateGrammar& grammar, std::string_view text, PhraseSink on_phrase);
+// The scan of word mode (ScanOptions::whole_words), trying the grammar only
+// where find_start says a phrase can begin. Returns false when on_phrase asked
+// to stop.
+bool scan_word_starts(const DateGrammar& grammar, scanning::FindStart find_start,
+                      std::string_view text, PhraseSink on_phrase);
 
 }  // namespace quandora::words
