@@ -62,15 +62,12 @@ std::optional<CalendarDate> parse_iso_date(std::string_view text) {
     return CalendarDate::from_ymd(y, to_number(month), to_number(day));
 }
 
-CalendarDate today() {
+std::optional<CalendarDate> today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    // A clock or time zone that cannot be read leaves the epoch.
-    if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local)) {
-        return *CalendarDate::from_ymd(1970, 1, 1);
-    }
-    return *CalendarDate::from_ymd(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                                   static_cast<unsigned>(local.tm_mday));
+    if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &local)) return std::nullopt;
+    return CalendarDate::from_ymd(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
+                                  static_cast<unsigned>(local.tm_mday));
 }
 
 std::variant<CalendarDate, NoDate> printable_date(const Resolution& resolution) {

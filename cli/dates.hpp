@@ -14,8 +14,8 @@ namespace quandora::cli {
 // YYYY-MM-DD exactly, a day of the years 0001 to 9999.
 std::optional<CalendarDate> parse_iso_date(std::string_view text);
 
-// Today's date in the local time zone.
-CalendarDate today();
+// Today's date in the local time zone; nothing when the clock cannot be read.
+std::optional<CalendarDate> today();
 
 // Why a resolved phrase has no date to print.
 enum class NoDate {

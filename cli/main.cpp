@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -29,11 +30,20 @@ int print_to_stdout(std::string_view text) {
     return 0;
 }
 
-struct Run {
-    int operator()(const PhraseCommand& c) const { return run_phrase(c, c.now.value_or(today())); }
-    int operator()(const ExtractCommand& c) const {
-        return run_extract(c, c.now.value_or(today()));
+// The reference date: --now, or else today's.
+template <class Command, class Run>
+int with_now(const Command& command, Run run) {
+    const std::optional<CalendarDate> now = command.now ? command.now : today();
+    if (!now) {
+        print_error("cannot read today's date from the clock; give one with --now");
+        return 2;
     }
+    return run(command, *now);
+}
+
+struct Run {
+    int operator()(const PhraseCommand& c) const { return with_now(c, run_phrase); }
+    int operator()(const ExtractCommand& c) const { return with_now(c, run_extract); }
     int operator()(const ShowHelp&) const {
         return print_to_stdout(std::string(usage_text) + "\n" + std::string(help_text));
     }
