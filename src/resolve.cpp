@@ -7,43 +7,40 @@
 namespace quandora {
 namespace {
 
-// A failed day addition can only mean the result left the calendar's range.
-Resolution added(CalendarDate now, std::uint64_t count) {
-    const std::optional<CalendarDate> date = now.add_days(count);
-    if (!date) return RangeFailure{};
-    return *date;
-}
-
-struct Resolver {
+// The days to add to the reference date for every kind that is a plain
+// offset from it; a scalar result keeps the variant of the outcome out of the
+// per-kind code, where the compiler would build and copy it through memory.
+struct DaysAhead {
     CalendarDate now;
 
-    Resolution operator()(const RelativeDay& e) const {
-        if (e.kind == RelativeDayKind::Today) return now;
-        return added(now, static_cast<std::uint64_t>(e.kind));
+    std::uint64_t operator()(const RelativeDay& e) const { return static_cast<std::uint64_t>(e.kind); }
+    std::uint64_t operator()(const InNDays& e) const { return e.count; }
+    std::uint64_t operator()(const ThisWeekWeekday& e) const {
+        return days_until_weekday(now.weekday(), e.weekday);
     }
-    Resolution operator()(const InNDays& e) const { return added(now, e.count); }
-    Resolution operator()(const ThisWeekWeekday& e) const {
-        return added(now, days_until_weekday(now.weekday(), e.weekday));
+    std::uint64_t operator()(const NextWeekWeekday& e) const {
+        return days_until_weekday(now.weekday(), e.weekday) + 7;
     }
-    Resolution operator()(const NextWeekWeekday& e) const {
-        return added(now, days_until_weekday(now.weekday(), e.weekday) + 7);
-    }
-    // Always the month of the reference year, even when it already lies in
-    // the past. The ordinal becomes n in 8-bit arithmetic, as stored.
-    Resolution operator()(const OrdinalWeekdayOfMonth& e) const {
-        const auto n = static_cast<std::uint8_t>(e.ordinal + 1);
-        const unsigned month = static_cast<unsigned>(e.month) + 1;
-        const std::optional<CalendarDate> date =
-            CalendarDate::nth_weekday_of_month(now.year(), month, e.weekday, n);
-        if (!date) return Absent{};
-        return *date;
-    }
+    std::uint64_t operator()(const OrdinalWeekdayOfMonth&) const { return 0; }  // not an offset
 };
+
+// Always the month of the reference year, even when it already lies in the
+// past. The ordinal becomes n in 8-bit arithmetic, as stored.
+std::optional<CalendarDate> nth_in_month(const OrdinalWeekdayOfMonth& e, CalendarDate now) {
+    const auto n = static_cast<std::uint8_t>(e.ordinal + 1);
+    const unsigned month = static_cast<unsigned>(e.month) + 1;
+    return CalendarDate::nth_weekday_of_month(now.year(), month, e.weekday, n);
+}
 
 }  // namespace
 
 Resolution relative_to(const HumanDateExpr& expr, CalendarDate now) {
-    return std::visit(Resolver{now}, expr);
+    const auto* in_month = std::get_if<OrdinalWeekdayOfMonth>(&expr);
+    const std::optional<CalendarDate> date =
+        in_month ? nth_in_month(*in_month, now) : now.add_days(std::visit(DaysAhead{now}, expr));
+    if (date) return Resolution(std::in_place_index<0>, *date);
+    // A failed day addition can only mean the result left the calendar's range.
+    return in_month ? Resolution(Absent{}) : Resolution(RangeFailure{});
 }
 
 }  // namespace quandora
