@@ -34,7 +34,8 @@ public:
 
     // Absent when the month is outside 1-12, the day does not exist in that
     // month, or the year is outside the range.
-    static std::optional<CalendarDate> from_ymd(std::int32_t year, unsigned month, unsigned day);
+    static constexpr std::optional<CalendarDate> from_ymd(std::int32_t year, unsigned month,
+                                                          unsigned day);
 
     // The n-th (1-based) given weekday of a month; absent when n is 0, the
     // month or year is out of range, or the month has no such occurrence.
@@ -43,24 +44,121 @@ public:
 
     // A date is kept as a day count; ymd() decodes it once, where each of
     // year(), month() and day() decodes it again.
-    YearMonthDay ymd() const;
+    constexpr YearMonthDay ymd() const;
     std::int32_t year() const { return ymd().year; }
     unsigned month() const { return ymd().month; }
     unsigned day() const { return ymd().day; }
-    DayOfWeek weekday() const;
+    constexpr DayOfWeek weekday() const;
 
     // The date count days later; absent when count exceeds max_day_count or
     // the result leaves the range.
-    std::optional<CalendarDate> add_days(std::uint64_t count) const;
+    constexpr std::optional<CalendarDate> add_days(std::uint64_t count) const;
 
     friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 
 private:
-    explicit CalendarDate(std::int64_t days_since_epoch) : days_(days_since_epoch) {}
-    static std::optional<CalendarDate> from_days(std::int64_t days_since_epoch);
+    constexpr explicit CalendarDate(std::int64_t days_since_epoch) : days_(days_since_epoch) {}
+    static constexpr std::optional<CalendarDate> from_days(std::int64_t days_since_epoch);
 
     // Days since 1970-01-01; arithmetic on a single count keeps add_days exact.
     std::int64_t days_;
 };
+
+// The conversions are defined here, inline, because they sit on every
+// resolution: a call per conversion, with its small result handed back
+// through memory, would cost more than the arithmetic. Not part of the API.
+namespace calendar_detail {
+
+// The proleptic Gregorian calendar on a plain count of days since 1970-01-01.
+// std::chrono::year stops at +-32767, short of the range needed here, so the
+// conversion between a civil date and a day count is done by hand: years are
+// counted from March, which puts the leap day at the end of the year, and in
+// 400-year eras of exactly 146097 days.
+struct Civil {
+    std::int64_t year;
+    unsigned month;
+    unsigned day;
+};
+
+constexpr std::int64_t days_per_era = 146097;
+// Days from 0000-03-01 to 1970-01-01.
+constexpr std::int64_t epoch_shift = 719468;
+
+constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+constexpr std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
+    const std::int64_t y = month <= 2 ? year - 1 : year;
+    const std::int64_t era = floor_div(y, 400);
+    const auto year_of_era = static_cast<unsigned>(y - era * 400);                  // 0..399
+    const unsigned month_from_march = month > 2 ? month - 3 : month + 9;            // 0..11
+    const unsigned day_of_year = (153 * month_from_march + 2) / 5 + day - 1;        // 0..365
+    const unsigned day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;      // 0..146096
+    return era * days_per_era + static_cast<std::int64_t>(day_of_era) - epoch_shift;
+}
+
+constexpr Civil civil_from_days(std::int64_t days) {
+    const std::int64_t shifted = days + epoch_shift;
+    const std::int64_t era = floor_div(shifted, days_per_era);
+    const auto day_of_era = static_cast<unsigned>(shifted - era * days_per_era);
+    const unsigned year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const unsigned day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const unsigned month_from_march = (5 * day_of_year + 2) / 153;
+    const unsigned day = day_of_year - (153 * month_from_march + 2) / 5 + 1;
+    const unsigned month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
+    const std::int64_t year = static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2);
+    return {year, month, day};
+}
+
+constexpr bool is_leap_year(std::int64_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+constexpr unsigned days_in_month(std::int64_t year, unsigned month) {
+    constexpr unsigned lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && is_leap_year(year) ? 29 : lengths[month - 1];
+}
+
+// 1970-01-01 was a Thursday.
+constexpr unsigned epoch_weekday = static_cast<unsigned>(DayOfWeek::Thursday);
+
+constexpr DayOfWeek weekday_of_days(std::int64_t days) {
+    return static_cast<DayOfWeek>((days % 7 + 7 + epoch_weekday) % 7);
+}
+
+constexpr std::int64_t first_day = days_from_civil(CalendarDate::min_year, 1, 1);
+constexpr std::int64_t last_day = days_from_civil(CalendarDate::max_year, 12, 31);
+
+}  // namespace calendar_detail
+
+constexpr std::optional<CalendarDate> CalendarDate::from_days(std::int64_t days_since_epoch) {
+    if (days_since_epoch < calendar_detail::first_day || days_since_epoch > calendar_detail::last_day)
+        return std::nullopt;
+    return CalendarDate(days_since_epoch);
+}
+
+constexpr std::optional<CalendarDate> CalendarDate::from_ymd(std::int32_t year, unsigned month,
+                                                             unsigned day) {
+    if (year < min_year || year > max_year || month < 1 || month > 12) return std::nullopt;
+    if (day < 1 || day > calendar_detail::days_in_month(year, month)) return std::nullopt;
+    return CalendarDate(calendar_detail::days_from_civil(year, month, day));
+}
+
+constexpr YearMonthDay CalendarDate::ymd() const {
+    const calendar_detail::Civil civil = calendar_detail::civil_from_days(days_);
+    // The range of the calendar keeps every year within 32 bits.
+    return {static_cast<std::int32_t>(civil.year), civil.month, civil.day};
+}
+
+constexpr DayOfWeek CalendarDate::weekday() const { return calendar_detail::weekday_of_days(days_); }
+
+constexpr std::optional<CalendarDate> CalendarDate::add_days(std::uint64_t count) const {
+    if (count > max_day_count) return std::nullopt;
+    return from_days(days_ + static_cast<std::int64_t>(count));
+}
 
 }  // namespace quandora
