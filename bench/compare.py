@@ -70,10 +70,11 @@ def load_text(size):
     return (base * (size // len(base.encode()) + 1))[: size]
 
 
-def rss_peak_kib():
+def status_kib(field):
+    """A memory figure of this process from /proc/self/status, in KiB."""
     with open("/proc/self/status") as status:
         for line in status:
-            if line.startswith("VmHWM:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1])
     return 0
 
@@ -81,14 +82,6 @@ def rss_peak_kib():
 def reset_rss_peak():
     with open("/proc/self/clear_refs", "w") as f:
         f.write("5")
-
-
-def resident_kib():
-    with open("/proc/self/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
 
 
 def main():
@@ -189,9 +182,9 @@ def main():
     del found
     gc.collect()
     reset_rss_peak()
-    before = resident_kib()
+    before = status_kib("VmRSS")
     found = quandora.extract_all(text, LOCALE)
-    rss_added = rss_peak_kib() - before
+    rss_added = status_kib("VmHWM") - before
     results = len(found) * (found[0].__sizeof__() + 8) if found else 0
     print(f"\nextract_all on the {size / MB:.1f} MB text: {len(found)} results (~{results / MB:.2f} MB of objects "
           f"and list slots)\n  tracemalloc peak {traced_peak / MB:.2f} MB, resident peak added "
