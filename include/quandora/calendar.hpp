@@ -74,43 +74,53 @@ namespace calendar_detail {
 // conversion between a civil date and a day count is done by hand: years are
 // counted from March, which puts the leap day at the end of the year, and in
 // 400-year eras of exactly 146097 days.
+//
+// Every date of the range is first moved forward by a whole number of eras,
+// which changes neither the month, the day nor the weekday, so that it falls
+// after 0000-03-01. From there every quantity is unsigned and fits in 32 bits,
+// so each division by a constant is one multiplication and no step needs the
+// corrections of signed division. Both conversions require a date of the
+// range, which every CalendarDate is.
 struct Civil {
-    std::int64_t year;
+    std::int32_t year;
     unsigned month;
     unsigned day;
 };
 
-constexpr std::int64_t days_per_era = 146097;
-// Days from 0000-03-01 to 1970-01-01.
-constexpr std::int64_t epoch_shift = 719468;
+constexpr std::uint32_t days_per_era = 146097;
+constexpr std::uint32_t shift_eras = 656;
+constexpr std::int32_t shift_years = static_cast<std::int32_t>(shift_eras * 400);
+// Days from the shifted 0000-03-01 to 1970-01-01.
+constexpr std::int64_t shift_days = std::int64_t{shift_eras} * days_per_era + 719468;
+static_assert(CalendarDate::min_year - 1 + shift_years >= 0,
+              "every year of the range, less the one of a January or February, shifts to >= 0");
+static_assert((CalendarDate::max_year + 1 + std::int64_t{shift_years}) / 400 * days_per_era +
+                      days_per_era <= UINT32_MAX,
+              "every shifted day count fits in 32 bits");
 
-constexpr std::int64_t floor_div(std::int64_t a, std::int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-constexpr std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
-    const std::int64_t y = month <= 2 ? year - 1 : year;
-    const std::int64_t era = floor_div(y, 400);
-    const auto year_of_era = static_cast<unsigned>(y - era * 400);                  // 0..399
-    const unsigned month_from_march = month > 2 ? month - 3 : month + 9;            // 0..11
-    const unsigned day_of_year = (153 * month_from_march + 2) / 5 + day - 1;        // 0..365
-    const unsigned day_of_era =
+constexpr std::int64_t days_from_civil(std::int32_t year, unsigned month, unsigned day) {
+    const auto y = static_cast<std::uint32_t>(year + shift_years) - (month <= 2);
+    const std::uint32_t era = y / 400;
+    const std::uint32_t year_of_era = y - era * 400;                                 // 0..399
+    const std::uint32_t month_from_march = month > 2 ? month - 3 : month + 9;       // 0..11
+    const std::uint32_t day_of_year = (153 * month_from_march + 2) / 5 + day - 1;   // 0..365
+    const std::uint32_t day_of_era =
         year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;      // 0..146096
-    return era * days_per_era + static_cast<std::int64_t>(day_of_era) - epoch_shift;
+    return std::int64_t{era * days_per_era + day_of_era} - shift_days;
 }
 
 constexpr Civil civil_from_days(std::int64_t days) {
-    const std::int64_t shifted = days + epoch_shift;
-    const std::int64_t era = floor_div(shifted, days_per_era);
-    const auto day_of_era = static_cast<unsigned>(shifted - era * days_per_era);
-    const unsigned year_of_era =
+    const auto shifted = static_cast<std::uint32_t>(days + shift_days);
+    const std::uint32_t era = shifted / days_per_era;
+    const std::uint32_t day_of_era = shifted - era * days_per_era;
+    const std::uint32_t year_of_era =
         (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const unsigned day_of_year =
+    const std::uint32_t day_of_year =
         day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const unsigned month_from_march = (5 * day_of_year + 2) / 153;
-    const unsigned day = day_of_year - (153 * month_from_march + 2) / 5 + 1;
-    const unsigned month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
-    const std::int64_t year = static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2);
+    const std::uint32_t month_from_march = (5 * day_of_year + 2) / 153;
+    const std::uint32_t day = day_of_year - (153 * month_from_march + 2) / 5 + 1;
+    const std::uint32_t month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
+    const auto year = static_cast<std::int32_t>(year_of_era + era * 400 + (month <= 2)) - shift_years;
     return {year, month, day};
 }
 
@@ -123,11 +133,15 @@ constexpr unsigned days_in_month(std::int64_t year, unsigned month) {
     return month == 2 && is_leap_year(year) ? 29 : lengths[month - 1];
 }
 
-// 1970-01-01 was a Thursday.
+// 1970-01-01 was a Thursday; a whole era is a whole number of weeks, so the
+// shifted count gives the weekday as well as the plain one.
+static_assert(days_per_era % 7 == 0);
 constexpr unsigned epoch_weekday = static_cast<unsigned>(DayOfWeek::Thursday);
+constexpr unsigned shifted_weekday_offset =
+    static_cast<unsigned>((epoch_weekday + 7 - shift_days % 7) % 7);
 
 constexpr DayOfWeek weekday_of_days(std::int64_t days) {
-    return static_cast<DayOfWeek>((days % 7 + 7 + epoch_weekday) % 7);
+    return static_cast<DayOfWeek>((static_cast<std::uint32_t>(days + shift_days) + shifted_weekday_offset) % 7);
 }
 
 constexpr std::int64_t first_day = days_from_civil(CalendarDate::min_year, 1, 1);
@@ -150,8 +164,7 @@ constexpr std::optional<CalendarDate> CalendarDate::from_ymd(std::int32_t year, 
 
 constexpr YearMonthDay CalendarDate::ymd() const {
     const calendar_detail::Civil civil = calendar_detail::civil_from_days(days_);
-    // The range of the calendar keeps every year within 32 bits.
-    return {static_cast<std::int32_t>(civil.year), civil.month, civil.day};
+    return {civil.year, civil.month, civil.day};
 }
 
 constexpr DayOfWeek CalendarDate::weekday() const { return calendar_detail::weekday_of_days(days_); }
