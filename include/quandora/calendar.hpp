@@ -14,7 +14,11 @@ namespace quandora {
 // falls on `to`: (to - from) mod 7, from 0 to 6. Values outside the enum are
 // taken modulo 7, so any byte gives a weekday distance.
 constexpr unsigned days_until_weekday(DayOfWeek from, DayOfWeek to) {
-    return (static_cast<unsigned>(to) % 7 + 7 - static_cast<unsigned>(from) % 7) % 7;
+    // A comparison rather than a third remainder: this sits at the end of a
+    // chain of dependent multiplications when the weekday was just computed.
+    const unsigned target = static_cast<unsigned>(to) % 7;
+    const unsigned start = static_cast<unsigned>(from) % 7;
+    return target >= start ? target - start : target + 7 - start;
 }
 
 // The civil parts of a date; month 1-12, day 1-31.
@@ -39,8 +43,10 @@ public:
 
     // The n-th (1-based) given weekday of a month; absent when n is 0, the
     // month or year is out of range, or the month has no such occurrence.
-    static std::optional<CalendarDate> nth_weekday_of_month(std::int32_t year, unsigned month,
-                                                            DayOfWeek weekday, std::uint8_t n);
+    static constexpr std::optional<CalendarDate> nth_weekday_of_month(std::int32_t year,
+                                                                      unsigned month,
+                                                                      DayOfWeek weekday,
+                                                                      std::uint8_t n);
 
     // A date is kept as a day count; ymd() decodes it once, where each of
     // year(), month() and day() decodes it again.
@@ -71,16 +77,19 @@ namespace calendar_detail {
 
 // The proleptic Gregorian calendar on a plain count of days since 1970-01-01.
 // std::chrono::year stops at +-32767, short of the range needed here, so the
-// conversion between a civil date and a day count is done by hand: years are
-// counted from March, which puts the leap day at the end of the year, and in
-// 400-year eras of exactly 146097 days.
+// conversion between a civil date and a day count is done by hand. Years are
+// counted from March, which puts the leap day at the end of the year.
 //
-// Every date of the range is first moved forward by a whole number of eras,
-// which changes neither the month, the day nor the weekday, so that it falls
-// after 0000-03-01. From there every quantity is unsigned and fits in 32 bits,
-// so each division by a constant is one multiplication and no step needs the
-// corrections of signed division. Both conversions require a date of the
-// range, which every CalendarDate is.
+// Every date of the range is first moved forward by a whole number of 400-year
+// eras, which changes neither the month, the day nor the weekday, so that it
+// falls after 0000-03-01. From there every quantity is unsigned and fits in 32
+// bits, and every division is by a constant: one multiplication each, with no
+// corrections for signs. The year, month and day are then linear functions of
+// the day count, rounded down, and the month and day come out of one product:
+// its high half is the month, its low half the day. Both conversions require a
+// date of the range, which every CalendarDate is. (Both were checked against
+// the era-by-era form on every day of the range; a test walks days across era
+// boundaries and holds them to the rules of the calendar.)
 struct Civil {
     std::int32_t year;
     unsigned month;
@@ -94,43 +103,53 @@ constexpr std::int32_t shift_years = static_cast<std::int32_t>(shift_eras * 400)
 constexpr std::int64_t shift_days = std::int64_t{shift_eras} * days_per_era + 719468;
 static_assert(CalendarDate::min_year - 1 + shift_years >= 0,
               "every year of the range, less the one of a January or February, shifts to >= 0");
-static_assert((CalendarDate::max_year + 1 + std::int64_t{shift_years}) / 400 * days_per_era +
-                      days_per_era <= UINT32_MAX,
-              "every shifted day count fits in 32 bits");
+static_assert(4 * ((CalendarDate::max_year + 1 + std::int64_t{shift_years}) / 400 + 1) * days_per_era +
+                      3 <= UINT32_MAX,
+              "four times every shifted day count, plus 3, fits in 32 bits");
 
 constexpr std::int64_t days_from_civil(std::int32_t year, unsigned month, unsigned day) {
-    const auto y = static_cast<std::uint32_t>(year + shift_years) - (month <= 2);
-    const std::uint32_t era = y / 400;
-    const std::uint32_t year_of_era = y - era * 400;                                 // 0..399
-    const std::uint32_t month_from_march = month > 2 ? month - 3 : month + 9;       // 0..11
-    const std::uint32_t day_of_year = (153 * month_from_march + 2) / 5 + day - 1;   // 0..365
-    const std::uint32_t day_of_era =
-        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;      // 0..146096
-    return std::int64_t{era * days_per_era + day_of_era} - shift_days;
+    // January and February are months 13 and 14 of the year before.
+    const std::uint32_t early = month <= 2;
+    const auto y = static_cast<std::uint32_t>(year + shift_years) - early;
+    const std::uint32_t m = early ? month + 12 : month;
+    const std::uint32_t centuries = y / 100;
+    // 365.25 days a year, less the century years that are not leap years.
+    const std::uint32_t days_before_year = 1461 * y / 4 - centuries + centuries / 4;
+    // Months from March alternate 31 and 30 days (with two 31s in a row twice).
+    const std::uint32_t days_before_month = (979 * m - 2919) / 32;
+    return std::int64_t{days_before_year + days_before_month + day - 1} - shift_days;
 }
 
 constexpr Civil civil_from_days(std::int64_t days) {
-    const auto shifted = static_cast<std::uint32_t>(days + shift_days);
-    const std::uint32_t era = shifted / days_per_era;
-    const std::uint32_t day_of_era = shifted - era * days_per_era;
-    const std::uint32_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const std::uint32_t day_of_year =
-        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const std::uint32_t month_from_march = (5 * day_of_year + 2) / 153;
-    const std::uint32_t day = day_of_year - (153 * month_from_march + 2) / 5 + 1;
-    const std::uint32_t month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
-    const auto year = static_cast<std::int32_t>(year_of_era + era * 400 + (month <= 2)) - shift_years;
-    return {year, month, day};
+    const auto n = static_cast<std::uint32_t>(days + shift_days);
+    // Centuries of 36524.25 days on average, then years of 365.25.
+    const std::uint32_t century = (4 * n + 3) / days_per_era;
+    const std::uint32_t day_of_century = (4 * n + 3) % days_per_era / 4;
+    const std::uint64_t years_and_fraction = std::uint64_t{2939745} * (4 * day_of_century + 3);
+    const auto year_of_century = static_cast<std::uint32_t>(years_and_fraction >> 32);
+    const std::uint32_t day_of_year = static_cast<std::uint32_t>(years_and_fraction) / 2939745 / 4;
+    // High half: the month from March as 3..14; low half: the day in it.
+    const std::uint32_t month_and_day = 2141 * day_of_year + 197913;
+    const std::uint32_t month = month_and_day >> 16;
+    const std::uint32_t day = (month_and_day & 0xFFFF) / 2141 + 1;
+    const std::uint32_t early = day_of_year >= 306;  // January or February of the next year
+    const auto year = static_cast<std::int32_t>(100 * century + year_of_century + early) - shift_years;
+    return {year, early ? month - 12 : month, day};
 }
 
-constexpr bool is_leap_year(std::int64_t year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+// Every fourth year, except century years not divisible by 400. A century
+// year is a multiple of 4 and of 25, and it is then a multiple of 400 exactly
+// when it is one of 16, so only one test needs a division. Exact for negative
+// years too: the low bits of a two's-complement number give its remainders by
+// 4 and 16, and a remainder by 25 is zero whatever its sign.
+constexpr bool is_leap_year(std::int32_t year) {
+    return (year & 3) == 0 && (year % 25 != 0 || (year & 15) == 0);
 }
 
-constexpr unsigned days_in_month(std::int64_t year, unsigned month) {
-    constexpr unsigned lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap_year(year) ? 29 : lengths[month - 1];
+constexpr unsigned month_lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+constexpr unsigned days_in_month(std::int32_t year, unsigned month) {
+    return month == 2 && is_leap_year(year) ? 29 : month_lengths[month - 1];
 }
 
 // 1970-01-01 was a Thursday; a whole era is a whole number of weeks, so the
@@ -160,6 +179,19 @@ constexpr std::optional<CalendarDate> CalendarDate::from_ymd(std::int32_t year, 
     if (year < min_year || year > max_year || month < 1 || month > 12) return std::nullopt;
     if (day < 1 || day > calendar_detail::days_in_month(year, month)) return std::nullopt;
     return CalendarDate(calendar_detail::days_from_civil(year, month, day));
+}
+
+constexpr std::optional<CalendarDate> CalendarDate::nth_weekday_of_month(std::int32_t year,
+                                                                         unsigned month,
+                                                                         DayOfWeek weekday,
+                                                                         std::uint8_t n) {
+    if (n == 0) return std::nullopt;
+    const auto first = from_ymd(year, month, 1);
+    if (!first) return std::nullopt;
+    const unsigned offset = days_until_weekday(calendar_detail::weekday_of_days(first->days_), weekday);
+    const unsigned day = 7 * (n - 1u) + offset + 1;
+    if (day > calendar_detail::days_in_month(year, month)) return std::nullopt;
+    return CalendarDate(first->days_ + (day - 1));
 }
 
 constexpr YearMonthDay CalendarDate::ymd() const {
