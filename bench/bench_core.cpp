@@ -170,7 +170,8 @@ void BM_scan_fortunes_by_search(benchmark::State& state) {
     const locales::pt_br::HumanDateParserBrazillianPortugueseParser grammar;
     for (auto _ : state) {
         std::size_t phrases = 0;
-        scanning::scan_text(grammar, searches[index].find, text, [&](const PhraseMatch&) {
+        locales::pt_br::PhraseStarts starts(text, searches[index]);
+        scanning::scan_text(grammar, starts, text, [&](const PhraseMatch&) {
             ++phrases;
             return true;
         });

@@ -24,6 +24,12 @@
 
 namespace quandora::combinators {
 
+// Rules are composed from small function objects; each combinator's call is
+// forced inline, so that a rule compiles to one function in which the
+// intermediate replies of its parts (and their failure pointers, known to be
+// empty) fold away. The named rules of a grammar stay out of line.
+#define QUANDORA_INLINE_RULE __attribute__((always_inline))
+
 template <class Rule>
 using ValueOf = typename std::invoke_result_t<const Rule&, Input&>::value_type;
 
@@ -58,7 +64,7 @@ constexpr bool begins_with(std::string_view rest, std::string_view word) {
 struct Keyword {
     std::string_view word;
 
-    Reply<std::string_view> operator()(Input& in) const {
+    QUANDORA_INLINE_RULE Reply<std::string_view> operator()(Input& in) const {
         if (!begins_with(in.rest(), word)) return no_match();
         in.pos += word.size();
         return word;
@@ -71,7 +77,7 @@ struct KeywordWithValue {
     std::string_view word;
     T value;
 
-    Reply<T> operator()(Input& in) const {
+    QUANDORA_INLINE_RULE Reply<T> operator()(Input& in) const {
         if (!begins_with(in.rest(), word)) return no_match();
         in.pos += word.size();
         return value;
@@ -87,7 +93,7 @@ constexpr KeywordWithValue<T> keyword_with_value(std::string_view word, T value)
 struct SingleCharKeyword {
     char character;
 
-    Reply<char> operator()(Input& in) const {
+    QUANDORA_INLINE_RULE Reply<char> operator()(Input& in) const {
         if (in.at_end() || in.text[in.pos] != character) return no_match();
         in.pos += 1;
         return character;
@@ -98,7 +104,7 @@ constexpr SingleCharKeyword single_char_keyword(char character) { return {charac
 // Reads one or more bytes of `Set`, as many as follow.
 template <class Set>
 struct Run {
-    Reply<std::string_view> operator()(Input& in) const {
+    QUANDORA_INLINE_RULE Reply<std::string_view> operator()(Input& in) const {
         const std::size_t start = in.pos;
         std::size_t end = start;
         while (end < in.text.size() && Set::contains(in.text[end])) ++end;
@@ -123,7 +129,7 @@ inline constexpr Run<AsciiDigitSet> digit_run{};
 // One whole character; a byte that begins no well-formed sequence counts as
 // one character, so stepping always makes progress on any bytes.
 struct AnyChar {
-    Reply<std::string_view> operator()(Input& in) const {
+    QUANDORA_INLINE_RULE Reply<std::string_view> operator()(Input& in) const {
         if (in.at_end()) return no_match();
         const std::size_t length = utf8::step(in.text, in.pos);
         const std::string_view character = in.text.substr(in.pos, length);
@@ -159,7 +165,7 @@ template <class... Rules>
 constexpr auto sequence(Rules... rules) {
     using Values = std::tuple<ValueOf<Rules>...>;
     static_assert(std::is_default_constructible_v<Values>, "values are stored as they come");
-    return [elements = std::tuple<Rules...>(rules...)](Input& in) -> Reply<Values> {
+    return [elements = std::tuple<Rules...>(rules...)](Input& in) QUANDORA_INLINE_RULE -> Reply<Values> {
         Values values{};
         return detail::run_from<0>(in, elements, values);
     };
@@ -190,7 +196,7 @@ template <class First, class... Rest>
 constexpr auto choice(First first, Rest... rest) {
     using T = ValueOf<First>;
     static_assert((std::is_same_v<T, ValueOf<Rest>> && ...), "alternatives must yield one type");
-    return [=](Input& in) -> Reply<T> {
+    return [=](Input& in) QUANDORA_INLINE_RULE -> Reply<T> {
         return detail::first_success<T>(in, in.pos, first, rest...);
     };
 }
@@ -199,7 +205,7 @@ constexpr auto choice(First first, Rest... rest) {
 template <class Rule>
 constexpr auto optional(Rule rule) {
     using T = ValueOf<Rule>;
-    return [=](Input& in) -> Reply<std::optional<T>> {
+    return [=](Input& in) QUANDORA_INLINE_RULE -> Reply<std::optional<T>> {
         const std::size_t start = in.pos;
         auto reply = rule(in);
         if (reply) return std::optional<T>{std::move(*reply)};
@@ -213,7 +219,7 @@ constexpr auto optional(Rule rule) {
 template <class Rule, class Fn>
 constexpr auto map(Rule rule, Fn fn) {
     using U = std::invoke_result_t<const Fn&, ValueOf<Rule>>;
-    return [=](Input& in) -> Reply<U> {
+    return [=](Input& in) QUANDORA_INLINE_RULE -> Reply<U> {
         auto reply = rule(in);
         if (!reply) return failed<U>(std::move(reply));
         return fn(std::move(*reply));
@@ -315,7 +321,7 @@ public:
         });
     }
 
-    Reply<T> operator()(Input& in) const {
+    QUANDORA_INLINE_RULE Reply<T> operator()(Input& in) const {
         const std::string_view rest = in.rest();
         if (rest.empty()) return no_match();
         const auto byte = static_cast<unsigned char>(rest[0]);
@@ -368,3 +374,5 @@ constexpr auto one_of(const std::string_view (&words)[N]) {
 }
 
 }  // namespace quandora::combinators
+
+#undef QUANDORA_INLINE_RULE

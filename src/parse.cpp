@@ -12,39 +12,30 @@
 namespace quandora {
 namespace {
 
-// Grammar objects are stateless, so one is made for each call. "pt-BR" is the
-// only locale, so every value selects its grammar.
-template <class Fn>
-decltype(auto) with_grammar([[maybe_unused]] Locale locale, Fn&& fn) {
-    const locales::pt_br::HumanDateParserBrazillianPortugueseParser grammar;
-    return std::forward<Fn>(fn)(static_cast<const DateGrammar&>(grammar));
-}
+// "pt-BR" is the only locale, so every value selects its grammar, its search
+// for phrase starts and its set of phrase bytes. Grammar objects are
+// stateless, so one is made for each call.
+using Grammar = locales::pt_br::HumanDateParserBrazillianPortugueseParser;
+using Starts = locales::pt_br::PhraseStarts;
 
-// What a scan needs of a locale besides its grammar: where a phrase can begin,
-// and which bytes a phrase can hold.
-struct ScanAids {
-    std::size_t (*next_phrase_start)(std::string_view text, std::size_t pos);
-    bool (*is_phrase_byte)(char byte);
-};
+Grammar grammar_for([[maybe_unused]] Locale locale) { return {}; }
 
-constexpr ScanAids scan_aids([[maybe_unused]] Locale locale) {
-    return {locales::pt_br::next_phrase_start, locales::pt_br::is_phrase_byte};
+bool is_phrase_byte([[maybe_unused]] Locale locale, char byte) {
+    return locales::pt_br::is_phrase_byte(byte);
 }
 
 }  // namespace
 
 ParseResult parse(std::string_view input, Locale locale) {
-    return with_grammar(locale, [&](const DateGrammar& grammar) -> ParseResult {
-        Input in{input, 0};
-        Reply<HumanDateExpr> reply = grammar.read(in);
-        if (!reply) {
-            // Where the grammar stopped, which for an ordered choice is where
-            // its last alternative stopped.
-            return DateParseError{std::string(input), in.pos, std::move(reply).failure().value};
-        }
-        if (!in.at_end()) return DateParseError{std::string(input), in.pos, {}};
-        return std::move(*reply);
-    });
+    Input in{input, 0};
+    Reply<HumanDateExpr> reply = grammar_for(locale).read(in);
+    if (!reply) {
+        // Where the grammar stopped, which for an ordered choice is where
+        // its last alternative stopped.
+        return DateParseError{std::string(input), in.pos, std::move(reply).failure().value};
+    }
+    if (!in.at_end()) return DateParseError{std::string(input), in.pos, {}};
+    return std::move(*reply);
 }
 
 std::vector<PhraseMatch> scan(std::string_view input, Locale locale) {
@@ -66,9 +57,8 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale) {
 }
 
 bool for_each_phrase(std::string_view input, Locale locale, PhraseSink on_phrase) {
-    return with_grammar(locale, [&](const DateGrammar& grammar) {
-        return scanning::scan_text(grammar, scan_aids(locale).next_phrase_start, input, on_phrase);
-    });
+    Starts starts(input);
+    return scanning::scan_text(grammar_for(locale), starts, input, on_phrase);
 }
 
 std::vector<PhraseMatch> scan(std::string_view input, Locale locale, ScanOptions options) {
@@ -93,10 +83,8 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale,
 bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options,
                      PhraseSink on_phrase) {
     if (!options.whole_words) return for_each_phrase(input, locale, on_phrase);
-    return with_grammar(locale, [&](const DateGrammar& grammar) {
-        return words::scan_word_starts(grammar, scan_aids(locale).next_phrase_start, input,
-                                       on_phrase);
-    });
+    return words::scan_word_starts(grammar_for(locale), locales::pt_br::next_phrase_start, input,
+                                   on_phrase);
 }
 
 // An attempt that starts before a byte no phrase can hold reads nothing past
@@ -105,14 +93,13 @@ bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options,
 // long would hold it. The next piece starts right after it.
 std::size_t for_each_phrase_in_piece(std::string_view piece, bool is_last, Locale locale,
                                      PhraseSink on_phrase) {
-    const ScanAids aids = scan_aids(locale);
     std::size_t scanned = piece.size();
     if (!is_last) {
-        while (scanned > 0 && aids.is_phrase_byte(piece[scanned - 1])) --scanned;
+        while (scanned > 0 && is_phrase_byte(locale, piece[scanned - 1])) --scanned;
     }
-    with_grammar(locale, [&](const DateGrammar& grammar) {
-        scanning::scan_text(grammar, aids.next_phrase_start, piece.substr(0, scanned), on_phrase);
-    });
+    const std::string_view scannable = piece.substr(0, scanned);
+    Starts starts(scannable);
+    scanning::scan_text(grammar_for(locale), starts, scannable, on_phrase);
     return scanned;
 }
 

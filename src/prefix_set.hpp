@@ -207,49 +207,23 @@ struct ScalarTables {
 template <const PrefixSet& Set>
 inline constexpr ScalarTables<Set> scalar_tables{};
 
-// ---- the searches ------------------------------------------------------------
+// ---- marking -------------------------------------------------------------------
 //
-// Each finds the first position at or after `pos` where Set.kinds_at is not
-// empty, or text.size() when there is none. They differ only in speed.
+// A marker sets bit i of masks[w] for every position 64 w + i (w < words)
+// of p where a member of Set begins, and possibly for a few where none does;
+// it reads p[0, 64 words + 3). The markers differ only in speed and in how many
+// non-members they let through; scanning::StartFinder tests each mark exactly.
 
-// The last three positions, where fewer than four bytes are left.
+// Portable, and exact: each position is tested with no branch at all.
 template <const PrefixSet& Set>
-std::size_t find_start_in_tail(std::string_view text, std::size_t pos) {
-    for (; pos < text.size(); ++pos)
-        if (scalar_tables<Set>.kinds_at(text.substr(pos))) return pos;
-    return text.size();
-}
-
-// Portable: eight positions' tests are gathered into a mask before any
-// branch, so the branch is taken about once per candidate rather than once
-// per byte.
-template <const PrefixSet& Set>
-std::size_t find_start_portable(std::string_view text, std::size_t pos) {
+void mark_portable(const unsigned char* p, std::size_t words, std::uint64_t* masks) {
     static_assert(Set.begins_only_with_ascii());
     constexpr const ScalarTables<Set>& tables = scalar_tables<Set>;
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    constexpr std::size_t lookahead = PrefixSet::length - 1;
-    for (; pos + 8 + lookahead <= text.size(); pos += 8) {
-        unsigned mask = 0;
-        for (unsigned i = 0; i < 8; ++i) mask |= unsigned{tables.kinds_at(p + pos + i) != 0} << i;
-        if (mask) return pos + static_cast<std::size_t>(std::countr_zero(mask));
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t mask = 0;
+        for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{tables.kinds_at(p + 64 * w + i) != 0} << i;
+        masks[w] = mask;
     }
-    for (; pos + lookahead < text.size(); ++pos)
-        if (tables.kinds_at(p + pos)) return pos;
-    return find_start_in_tail<Set>(text, pos);
-}
-
-// The vector searches let through a few positions that are not members; each
-// one they find is tested exactly before it is returned. `hits` has bit i set
-// for a position block + i that may be a member.
-template <const PrefixSet& Set>
-inline std::size_t first_member(const unsigned char* p, std::size_t block, std::uint32_t hits,
-                                std::size_t none) {
-    for (; hits; hits &= hits - 1) {
-        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(hits));
-        if (scalar_tables<Set>.kinds_at(p + at)) return at;
-    }
-    return none;
 }
 
 // The first two bytes and the union of the third bytes of every head, for the
@@ -327,24 +301,21 @@ template <const PrefixSet& Set, std::size_t... I>
 }  // namespace sse2
 
 template <const PrefixSet& Set>
-std::size_t find_start_sse2(std::string_view text, std::size_t pos) {
+void mark_sse2(const unsigned char* p, std::size_t words, std::uint64_t* masks) {
     static_assert(Set.begins_only_with_ascii());
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    constexpr std::size_t lookahead = PrefixSet::length - 1;
-    for (; pos + 16 + lookahead <= n; pos += 16) {
-        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
-        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + 1));
-        const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos + 2));
-        const __m128i hits =
-            sse2::all_pair_hits<Set>(b0, b1, b2, std::make_index_sequence<pair_list<Set>.size>{});
-        const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
-        if (mask) {
-            const std::size_t found = first_member<Set>(p, pos, mask, n);
-            if (found != n) return found;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t mask = 0;
+        for (unsigned quarter = 0; quarter < 4; ++quarter) {
+            const unsigned char* block = p + 64 * w + 16 * quarter;
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
+            const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 2));
+            const __m128i hits =
+                sse2::all_pair_hits<Set>(b0, b1, b2, std::make_index_sequence<pair_list<Set>.size>{});
+            mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << (16 * quarter);
         }
+        masks[w] = mask;
     }
-    return find_start_portable<Set>(text, pos);
 }
 
 }  // namespace quandora::prefixes
@@ -477,30 +448,27 @@ namespace avx2 {
 }  // namespace avx2
 
 template <const PrefixSet& Set>
-[[gnu::target("avx2")]] std::size_t find_start_avx2(std::string_view text, std::size_t pos) {
+[[gnu::target("avx2")]] void mark_avx2(const unsigned char* p, std::size_t words, std::uint64_t* masks) {
     static_assert(Set.begins_only_with_ascii());
     constexpr const NibbleTables& t = avx2_tables<Set>;
     const __m256i low0 = avx2::table(t.tables[0][0]), high0 = avx2::table(t.tables[0][1]);
     const __m256i low1 = avx2::table(t.tables[1][0]), high1 = avx2::table(t.tables[1][1]);
     const __m256i low2 = avx2::table(t.tables[2][0]), high2 = avx2::table(t.tables[2][1]);
     const __m256i low3 = avx2::table(t.tables[3][0]), high3 = avx2::table(t.tables[3][1]);
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    constexpr std::size_t lookahead = PrefixSet::length - 1;
-    for (; pos + 32 + lookahead <= n; pos += 32) {
-        const unsigned char* block = p + pos;
-        __m256i allowed = avx2::buckets(avx2::load(block), low0, high0);
-        allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 1), low1, high1));
-        allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 2), low2, high2));
-        allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 3), low3, high3));
-        const auto none = static_cast<std::uint32_t>(
-            _mm256_movemask_epi8(_mm256_cmpeq_epi8(allowed, _mm256_setzero_si256())));
-        if (none != 0xFFFFFFFFu) {
-            const std::size_t found = first_member<Set>(p, pos, ~none, n);
-            if (found != n) return found;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t mask = 0;
+        for (unsigned half = 0; half < 2; ++half) {
+            const unsigned char* block = p + 64 * w + 32 * half;
+            __m256i allowed = avx2::buckets(avx2::load(block), low0, high0);
+            allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 1), low1, high1));
+            allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 2), low2, high2));
+            allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 3), low3, high3));
+            const auto none = static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(_mm256_cmpeq_epi8(allowed, _mm256_setzero_si256())));
+            mask |= std::uint64_t{~none} << (32 * half);
         }
+        masks[w] = mask;
     }
-    return find_start_portable<Set>(text, pos);
 }
 
 inline bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }

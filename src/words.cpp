@@ -46,7 +46,7 @@ bool ends_at_word_end(std::string_view text, std::size_t end) {
 // where a phrase can begin at all and asks the same question there, which
 // gives the same phrases: every phrase begins at such a place, and each is an
 // ASCII position, on a character boundary of the plain loop.
-bool scan_word_starts(const DateGrammar& grammar, scanning::FindStart find_start,
+bool scan_word_starts(const DateGrammar& grammar, FindStart find_start,
                       std::string_view text, PhraseSink on_phrase) {
     std::size_t pos = 0;
     for (;;) {

@@ -1,11 +1,11 @@
 // What word mode counts as a word.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "quandora/grammar.hpp"
 #include "quandora/parse.hpp"
-#include "scanner.hpp"
 
 namespace quandora::words {
 
@@ -23,7 +23,10 @@ constexpr bool is_word_character(char32_t c) {
 // The scan of word mode (ScanOptions::whole_words), trying the grammar only
 // where find_start says a phrase can begin. Returns false when on_phrase asked
 // to stop.
-bool scan_word_starts(const DateGrammar& grammar, scanning::FindStart find_start,
+// find_start(text, pos): the first position at or after pos where a phrase can
+// begin, or text.size().
+using FindStart = std::size_t (*)(std::string_view text, std::size_t pos);
+bool scan_word_starts(const DateGrammar& grammar, FindStart find_start,
                       std::string_view text, PhraseSink on_phrase);
 
 }  // namespace quandora::words

@@ -329,15 +329,19 @@ Reply<HumanDateExpr> first_phrase(Input& in, std::size_t start, prefixes::Prefix
 // no blank behind it), but the choice sets the position back before the next
 // rule, so only the last rule's stopping place counts; for that rule, whose
 // first element is a keyword list, the two agree.
-Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
+Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read_at(Input& in,
+                                                                        std::uint8_t kinds) const {
     // In the order of the bits of phrase_prefixes.
     static constexpr auto alternatives = std::tuple(
         map(relative_day, as_expr<RelativeDay>), map(in_n_days, as_expr<InNDays>),
         map(ordinal_weekday_of_month, as_expr<OrdinalWeekdayOfMonth>),
         map(this_week_weekday, as_expr<ThisWeekWeekday>),
         map(next_week_weekday, as_expr<NextWeekWeekday>));
-    const auto kinds = prefixes::scalar_tables<phrase_prefixes>.kinds_at(in.rest());
     return first_phrase(in, in.pos, kinds, alternatives);
+}
+
+Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
+    return read_at(in, prefixes::scalar_tables<phrase_prefixes>.kinds_at(in.rest()));
 }
 
 }  // namespace quandora::locales::pt_br
@@ -345,15 +349,29 @@ Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) 
 namespace quandora::locales::pt_br {
 namespace {
 
+constexpr const auto& exact_starts = prefixes::scalar_tables<phrase_prefixes>;
+
+// A finder with a one-word window: one call marks 64 positions at a time, so
+// a search from anywhere costs about what it finds.
+template <scanning::MarkStarts Mark>
+std::size_t find_with(std::string_view text, std::size_t pos) {
+    return scanning::StartFinder(text, Mark, 1).next(pos, exact_starts).pos;
+}
+
+template <scanning::MarkStarts Mark>
+constexpr PhraseStartSearch search(const char* name) {
+    return {name, Mark, find_with<Mark>};
+}
+
 std::vector<PhraseStartSearch> available_searches() {
     std::vector<PhraseStartSearch> searches;
 #if defined(QUANDORA_HAVE_AVX2_SEARCH)
-    if (prefixes::cpu_has_avx2()) searches.push_back({"avx2", prefixes::find_start_avx2<phrase_prefixes>});
+    if (prefixes::cpu_has_avx2()) searches.push_back(search<prefixes::mark_avx2<phrase_prefixes>>("avx2"));
 #endif
 #if defined(__SSE2__)
-    searches.push_back({"sse2", prefixes::find_start_sse2<phrase_prefixes>});
+    searches.push_back(search<prefixes::mark_sse2<phrase_prefixes>>("sse2"));
 #endif
-    searches.push_back({"portable", prefixes::find_start_portable<phrase_prefixes>});
+    searches.push_back(search<prefixes::mark_portable<phrase_prefixes>>("portable"));
     return searches;
 }
 
@@ -370,7 +388,13 @@ std::size_t next_phrase_start(std::string_view text, std::size_t pos) {
     return fastest(text, pos);
 }
 
-bool is_phrase_byte(char byte) { return phrase_bytes.contains(byte); }
+PhraseStarts::PhraseStarts(std::string_view text) : PhraseStarts(text, phrase_start_searches().front()) {}
 
+PhraseStarts::PhraseStarts(std::string_view text, const PhraseStartSearch& search, std::size_t window_words)
+    : finder_(text, search.mark, window_words) {}
+
+scanning::Start PhraseStarts::next(std::size_t pos) { return finder_.next(pos, exact_starts); }
+
+bool is_phrase_byte(char byte) { return phrase_bytes.contains(byte); }
 
 }  // namespace quandora::locales::pt_br

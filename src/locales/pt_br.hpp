@@ -8,6 +8,7 @@
 
 #include "quandora/expr.hpp"
 #include "quandora/grammar.hpp"
+#include "scanner.hpp"
 
 namespace quandora::locales::pt_br {
 
@@ -28,7 +29,7 @@ Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in);
 // What the scanner needs to skip text safely.
 //
 // next_phrase_start: the first position at or after `pos` where a phrase can
-// begin by its first three bytes, or text.size(). Every position where the
+// begin by its first four bytes, or text.size(). Every position where the
 // grammar entry succeeds is one it returns; it returns only ASCII positions.
 std::size_t next_phrase_start(std::string_view text, std::size_t pos);
 
@@ -36,19 +37,36 @@ std::size_t next_phrase_start(std::string_view text, std::size_t pos);
 // other byte, and no rule looks past the first other byte it meets.
 bool is_phrase_byte(char byte);
 
-// Every implementation of next_phrase_start that runs on this machine, the one
-// next_phrase_start uses first: the portable one is always last. For the tests
-// and benchmarks that hold them to each other.
+// Every way of marking phrase beginnings that runs on this machine, the
+// fastest first: the portable one, which is exact, is always last. `find` is
+// next_phrase_start done with that marker, for the tests and benchmarks that
+// hold them to each other.
 struct PhraseStartSearch {
     const char* name;
+    scanning::MarkStarts mark;
     std::size_t (*find)(std::string_view text, std::size_t pos);
 };
 std::span<const PhraseStartSearch> phrase_start_searches();
+
+// The positions where a phrase can begin, in order, each with the bits of the
+// grammar entry's alternatives that can begin there.
+class PhraseStarts {
+public:
+    explicit PhraseStarts(std::string_view text);
+    PhraseStarts(std::string_view text, const PhraseStartSearch& search,
+                 std::size_t window_words = scanning::StartFinder::max_window_words);
+    scanning::Start next(std::size_t pos);
+
+private:
+    scanning::StartFinder finder_;
+};
 
 // The grammar entry: the five kinds of phrase as an ordered choice.
 class HumanDateParserBrazillianPortugueseParser final : public DateGrammar {
 public:
     Reply<HumanDateExpr> read(Input& in) const override;
+    // The same at a start that PhraseStarts gave, with its kinds.
+    Reply<HumanDateExpr> read_at(Input& in, std::uint8_t kinds) const;
 };
 
 }  // namespace quandora::locales::pt_br

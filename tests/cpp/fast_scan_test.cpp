@@ -38,9 +38,11 @@ std::vector<PhraseMatch> plain_scan(std::string_view text) {
     }
 }
 
-std::vector<PhraseMatch> scan_with(scanning::FindStart find_start, std::string_view text) {
+std::vector<PhraseMatch> scan_with(const pt_br::PhraseStartSearch& search, std::string_view text,
+                                   std::size_t window_words) {
     std::vector<PhraseMatch> found;
-    scanning::scan_text(grammar, find_start, text, [&](const PhraseMatch& match) {
+    pt_br::PhraseStarts starts(text, search, window_words);
+    scanning::scan_text(grammar, starts, text, [&](const PhraseMatch& match) {
         found.push_back(match);
         return true;
     });
@@ -76,9 +78,13 @@ std::vector<PhraseMatch> scan_in_pieces(std::string_view text, std::size_t piece
 void expect_every_scan_is_plain(std::string_view text) {
     const std::vector<PhraseMatch> expected = plain_scan(text);
     EXPECT_EQ(scan(text, Locale::PtBr), expected);
+    // Windows of one word, of an odd number of words and of the most the
+    // finder marks at once, so that phrases and jumps cross their edges.
     for (const pt_br::PhraseStartSearch& search : pt_br::phrase_start_searches()) {
-        SCOPED_TRACE(search.name);
-        EXPECT_EQ(scan_with(search.find, text), expected);
+        for (const std::size_t window_words : {1u, 3u, 64u}) {
+            SCOPED_TRACE(std::string(search.name) + ", windows of " + std::to_string(window_words) + " words");
+            EXPECT_EQ(scan_with(search, text, window_words), expected);
+        }
     }
     for (const std::size_t piece_size : {1u, 7u, 64u, 4096u}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece_size) + " bytes");
