@@ -167,11 +167,10 @@ void BM_scan_fortunes_by_search(benchmark::State& state) {
         return;
     }
     static const std::string text = repeated_to(fortunes(), ten_mb);
-    const locales::pt_br::HumanDateParserBrazillianPortugueseParser grammar;
     for (auto _ : state) {
         std::size_t phrases = 0;
-        locales::pt_br::PhraseStarts starts(text, searches[index]);
-        scanning::scan_text(grammar, starts, text, [&](const PhraseMatch&) {
+        locales::pt_br::scan_text_with(text, searches[index], scanning::StartFinder::max_window_words,
+                                       [&](const PhraseMatch&) {
             ++phrases;
             return true;
         });

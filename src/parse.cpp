@@ -6,17 +6,15 @@
 
 #include "locales/pt_br.hpp"
 #include "quandora/grammar.hpp"
-#include "scanner.hpp"
 #include "words.hpp"
 
 namespace quandora {
 namespace {
 
-// "pt-BR" is the only locale, so every value selects its grammar, its search
-// for phrase starts and its set of phrase bytes. Grammar objects are
-// stateless, so one is made for each call.
+// "pt-BR" is the only locale, so every value selects its grammar, its scan
+// and its set of phrase bytes. Grammar objects are stateless, so one is made
+// for each call.
 using Grammar = locales::pt_br::HumanDateParserBrazillianPortugueseParser;
-using Starts = locales::pt_br::PhraseStarts;
 
 Grammar grammar_for([[maybe_unused]] Locale locale) { return {}; }
 
@@ -56,9 +54,8 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale) {
     return found;
 }
 
-bool for_each_phrase(std::string_view input, Locale locale, PhraseSink on_phrase) {
-    Starts starts(input);
-    return scanning::scan_text(grammar_for(locale), starts, input, on_phrase);
+bool for_each_phrase(std::string_view input, [[maybe_unused]] Locale locale, PhraseSink on_phrase) {
+    return locales::pt_br::scan_text(input, on_phrase);
 }
 
 std::vector<PhraseMatch> scan(std::string_view input, Locale locale, ScanOptions options) {
@@ -97,9 +94,7 @@ std::size_t for_each_phrase_in_piece(std::string_view piece, bool is_last, Local
     if (!is_last) {
         while (scanned > 0 && is_phrase_byte(locale, piece[scanned - 1])) --scanned;
     }
-    const std::string_view scannable = piece.substr(0, scanned);
-    Starts starts(scannable);
-    scanning::scan_text(grammar_for(locale), starts, scannable, on_phrase);
+    locales::pt_br::scan_text(piece.substr(0, scanned), on_phrase);
     return scanned;
 }
 

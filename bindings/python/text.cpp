@@ -1,5 +1,6 @@
 #include "text.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,8 +16,11 @@ bool has_surrogate(const CodeUnit* units, std::size_t length) {
     return found;
 }
 
-// ASCII runs are copied eight code points at a time when the code units are
-// bytes; everything else goes one code point at a time.
+// When the code units are bytes, ASCII is copied eight code points at a time:
+// all eight are stored, and the output moves on past those before the first
+// non-ASCII one, which then goes by itself. (Storing all eight is safe: the
+// output has room for two bytes per code point left.) Everything else goes one
+// code point at a time.
 template <class CodeUnit>
 std::size_t encode_units(const CodeUnit* units, std::size_t from, std::size_t to, char* out) {
     char* const start = out;
@@ -26,12 +30,15 @@ std::size_t encode_units(const CodeUnit* units, std::size_t from, std::size_t to
             if (i + 8 <= to) {
                 std::uint64_t eight;
                 std::memcpy(&eight, units + i, 8);
-                if ((eight & 0x8080808080808080u) == 0) {
-                    std::memcpy(out, &eight, 8);
-                    out += 8;
-                    i += 8;
-                    continue;
-                }
+                std::memcpy(out, &eight, 8);
+                const std::uint64_t high = eight & 0x8080808080808080u;
+                const auto ascii = static_cast<std::size_t>(
+                    (std::endian::native == std::endian::little ? std::countr_zero(high)
+                                                                : std::countl_zero(high)) /
+                    8);
+                out += ascii;
+                i += ascii;
+                if (ascii == 8) continue;
             }
         }
         const std::uint32_t c = units[i++];

@@ -302,8 +302,9 @@ namespace {
 // The grammar entry's ordered choice from the I-th alternative on, where an
 // alternative whose bit in `kinds` is clear cannot succeed and is passed over.
 template <std::size_t I = 0, class... Alternatives>
-Reply<HumanDateExpr> first_phrase(Input& in, std::size_t start, prefixes::PrefixSet::Kinds kinds,
-                                  const std::tuple<Alternatives...>& alternatives) {
+[[gnu::always_inline]] inline Reply<HumanDateExpr> first_phrase(Input& in, std::size_t start,
+                                                          prefixes::PrefixSet::Kinds kinds,
+                                                          const std::tuple<Alternatives...>& alternatives) {
     constexpr bool last = I + 1 == sizeof...(Alternatives);
     if (kinds & (1u << I)) {
         Reply<HumanDateExpr> reply = std::get<I>(alternatives)(in);
@@ -329,15 +330,27 @@ Reply<HumanDateExpr> first_phrase(Input& in, std::size_t start, prefixes::Prefix
 // no blank behind it), but the choice sets the position back before the next
 // rule, so only the last rule's stopping place counts; for that rule, whose
 // first element is a keyword list, the two agree.
+namespace {
+
+// The entry's choice at a position whose kinds are known; forced inline into
+// the scan loop, which has just found those kinds.
+struct PhraseReader {
+    [[gnu::always_inline]] Reply<HumanDateExpr> read_at(Input& in, std::uint8_t kinds) const {
+        // In the order of the bits of phrase_prefixes.
+        static constexpr auto alternatives = std::tuple(
+            map(relative_day, as_expr<RelativeDay>), map(in_n_days, as_expr<InNDays>),
+            map(ordinal_weekday_of_month, as_expr<OrdinalWeekdayOfMonth>),
+            map(this_week_weekday, as_expr<ThisWeekWeekday>),
+            map(next_week_weekday, as_expr<NextWeekWeekday>));
+        return first_phrase(in, in.pos, kinds, alternatives);
+    }
+};
+
+}  // namespace
+
 Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read_at(Input& in,
                                                                         std::uint8_t kinds) const {
-    // In the order of the bits of phrase_prefixes.
-    static constexpr auto alternatives = std::tuple(
-        map(relative_day, as_expr<RelativeDay>), map(in_n_days, as_expr<InNDays>),
-        map(ordinal_weekday_of_month, as_expr<OrdinalWeekdayOfMonth>),
-        map(this_week_weekday, as_expr<ThisWeekWeekday>),
-        map(next_week_weekday, as_expr<NextWeekWeekday>));
-    return first_phrase(in, in.pos, kinds, alternatives);
+    return PhraseReader{}.read_at(in, kinds);
 }
 
 Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
@@ -388,12 +401,33 @@ std::size_t next_phrase_start(std::string_view text, std::size_t pos) {
     return fastest(text, pos);
 }
 
-PhraseStarts::PhraseStarts(std::string_view text) : PhraseStarts(text, phrase_start_searches().front()) {}
+namespace {
 
-PhraseStarts::PhraseStarts(std::string_view text, const PhraseStartSearch& search, std::size_t window_words)
-    : finder_(text, search.mark, window_words) {}
+// The phrase starts of a text, in order, each with the bits of the grammar
+// entry's alternatives that can begin there. Defined here, with the grammar
+// entry, so that the scan loop has both inline.
+class PhraseStarts {
+public:
+    PhraseStarts(std::string_view text, const PhraseStartSearch& search, std::size_t window_words)
+        : finder_(text, search.mark, window_words) {}
+    scanning::Start next(std::size_t pos) { return finder_.next(pos, exact_starts); }
 
-scanning::Start PhraseStarts::next(std::size_t pos) { return finder_.next(pos, exact_starts); }
+private:
+    scanning::StartFinder finder_;
+};
+
+}  // namespace
+
+bool scan_text_with(std::string_view text, const PhraseStartSearch& search, std::size_t window_words,
+                    PhraseSink on_phrase) {
+    PhraseStarts starts(text, search, window_words);
+    return scanning::scan_text(PhraseReader{}, starts, text, on_phrase);
+}
+
+bool scan_text(std::string_view text, PhraseSink on_phrase) {
+    static const PhraseStartSearch& fastest = phrase_start_searches().front();
+    return scan_text_with(text, fastest, scanning::StartFinder::max_window_words, on_phrase);
+}
 
 bool is_phrase_byte(char byte) { return phrase_bytes.contains(byte); }
 

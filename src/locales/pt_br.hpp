@@ -48,24 +48,20 @@ struct PhraseStartSearch {
 };
 std::span<const PhraseStartSearch> phrase_start_searches();
 
-// The positions where a phrase can begin, in order, each with the bits of the
-// grammar entry's alternatives that can begin there.
-class PhraseStarts {
-public:
-    explicit PhraseStarts(std::string_view text);
-    PhraseStarts(std::string_view text, const PhraseStartSearch& search,
-                 std::size_t window_words = scanning::StartFinder::max_window_words);
-    scanning::Start next(std::size_t pos);
+// The scan of scanner.hpp with this grammar and its phrase starts, found with
+// the fastest search. Returns false when on_phrase asked to stop.
+bool scan_text(std::string_view text, PhraseSink on_phrase);
 
-private:
-    scanning::StartFinder finder_;
-};
+// The same with a given search, marking `window_words` words of 64 positions
+// at a time, for the tests and benchmarks that hold the searches to each other.
+bool scan_text_with(std::string_view text, const PhraseStartSearch& search, std::size_t window_words,
+                    PhraseSink on_phrase);
 
 // The grammar entry: the five kinds of phrase as an ordered choice.
 class HumanDateParserBrazillianPortugueseParser final : public DateGrammar {
 public:
     Reply<HumanDateExpr> read(Input& in) const override;
-    // The same at a start that PhraseStarts gave, with its kinds.
+    // The same at a phrase start found by the scan, with its kinds.
     Reply<HumanDateExpr> read_at(Input& in, std::uint8_t kinds) const;
 };
 

@@ -41,8 +41,7 @@ std::vector<PhraseMatch> plain_scan(std::string_view text) {
 std::vector<PhraseMatch> scan_with(const pt_br::PhraseStartSearch& search, std::string_view text,
                                    std::size_t window_words) {
     std::vector<PhraseMatch> found;
-    pt_br::PhraseStarts starts(text, search, window_words);
-    scanning::scan_text(grammar, starts, text, [&](const PhraseMatch& match) {
+    pt_br::scan_text_with(text, search, window_words, [&](const PhraseMatch& match) {
         found.push_back(match);
         return true;
     });
