@@ -209,22 +209,31 @@ constexpr auto two_keyword_choice(std::string_view first, std::string_view secon
 
 // A run of ASCII digits as an unsigned 64-bit number. A run too large for
 // that fails at its start instead of wrapping or clamping.
-Reply<std::uint64_t> digit_number(Input& in) {
-    const std::size_t start = in.pos;
-    auto digits = digit_run(in);
-    if (!digits) return failed<std::uint64_t>(std::move(digits));
-    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t value = 0;
-    for (const char c : *digits) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (max - digit) / 10) {
-            in.pos = start;
-            return no_match();
+struct DigitNumber {
+    [[gnu::always_inline]] Reply<std::uint64_t> operator()(Input& in) const {
+        const std::size_t start = in.pos;
+        auto digits = digit_run(in);
+        if (!digits) return failed<std::uint64_t>(std::move(digits));
+        constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+        std::uint64_t value = 0;
+        for (const char c : *digits) {
+            const auto digit = static_cast<std::uint64_t>(c - '0');
+            if (value > (max - digit) / 10) {
+                in.pos = start;
+                return no_match();
+            }
+            value = value * 10 + digit;
         }
-        value = value * 10 + digit;
+        return value;
     }
-    return value;
-}
+};
+
+// A rule defined once, used inside others: they share its tables rather than
+// copying them, and its call is inlined into theirs.
+template <const auto& Rule>
+struct Use {
+    [[gnu::always_inline]] auto operator()(Input& in) const { return Rule(in); }
+};
 
 // Wraps a rule's value into the expression variant V.
 template <class V>
@@ -234,67 +243,57 @@ constexpr auto as_expr = [](const auto& value) -> HumanDateExpr { return V{value
 template <std::size_t I>
 constexpr auto keep = [](const auto& values) { return std::get<I>(values); };
 
-}  // namespace
+constexpr auto relative_day_rule = one_of(relative_day_words);
 
-Reply<RelativeDayKind> relative_day(Input& in) {
-    static constexpr auto rule = one_of(relative_day_words);
-    return rule(in);
-}
-
-Reply<std::uint64_t> cardinal_number(Input& in) {
-    static constexpr auto rule = choice(digit_number, one_of(number_words));
-    return rule(in);
-}
+constexpr auto number_word_rule = one_of(number_words);
+constexpr auto cardinal_number_rule = choice(DigitNumber{}, Use<number_word_rule>{});
 
 // introducer, blanks, count, blanks, "dia", optional "s"
-Reply<std::uint64_t> in_n_days(Input& in) {
-    static constexpr auto rule = map(
-        sequence(two_keyword_choice(in_n_days_introducers[0], in_n_days_introducers[1]), blanks,
-                 cardinal_number, blanks, keyword(day_word), optional(single_char_keyword(plural_mark))),
+constexpr auto in_n_days_rule =
+    map(sequence(two_keyword_choice(in_n_days_introducers[0], in_n_days_introducers[1]), blanks,
+                 Use<cardinal_number_rule>{}, blanks, keyword(day_word),
+                 optional(single_char_keyword(plural_mark))),
         keep<2>);
-    return rule(in);
-}
 
-Reply<DayOfWeek> weekday_name(Input& in) {
-    static constexpr auto rule = one_of(weekday_spellings);
-    return rule(in);
-}
+constexpr auto weekday_name_rule = one_of(weekday_spellings);
 
 // [demonstrative, blanks] weekday: a demonstrative without blanks after it is
 // given back and the weekday is read from the start.
-Reply<DayOfWeek> this_week_weekday(Input& in) {
-    static constexpr auto rule =
-        map(sequence(optional(sequence(one_of(demonstratives), blanks)), weekday_name), keep<1>);
-    return rule(in);
-}
+constexpr auto demonstrative_rule = one_of(demonstratives);
+constexpr auto this_week_weekday_rule =
+    map(sequence(optional(sequence(Use<demonstrative_rule>{}, blanks)), Use<weekday_name_rule>{}),
+        keep<1>);
 
 // next-week word, blanks, weekday: nothing is given back once the word matched,
 // so a failure stays right after the word or right after the blanks.
-Reply<DayOfWeek> next_week_weekday(Input& in) {
-    static constexpr auto rule =
-        map(sequence(one_of(next_week_words), blanks, weekday_name), keep<2>);
-    return rule(in);
-}
+constexpr auto next_week_word_rule = one_of(next_week_words);
+constexpr auto next_week_weekday_rule =
+    map(sequence(Use<next_week_word_rule>{}, blanks, Use<weekday_name_rule>{}), keep<2>);
 
-Reply<std::uint8_t> ordinal_word(Input& in) {
-    static constexpr auto rule = one_of(ordinal_words);
-    return rule(in);
-}
-
-Reply<MonthOfYear> month_name(Input& in) {
-    static constexpr auto rule = one_of(month_names);
-    return rule(in);
-}
+constexpr auto ordinal_word_rule = one_of(ordinal_words);
+constexpr auto month_name_rule = one_of(month_names);
 
 // ordinal, blanks, weekday, blanks, "de", blanks, month
-Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in) {
-    static constexpr auto rule = map(
-        sequence(ordinal_word, blanks, weekday_name, blanks, keyword(month_link), blanks, month_name),
+constexpr auto ordinal_weekday_of_month_rule =
+    map(sequence(Use<ordinal_word_rule>{}, blanks, Use<weekday_name_rule>{}, blanks,
+                 keyword(month_link), blanks, Use<month_name_rule>{}),
         [](const auto& values) {
             return OrdinalWeekdayOfMonth{std::get<0>(values), std::get<2>(values),
                                          std::get<6>(values)};
         });
-    return rule(in);
+
+}  // namespace
+
+Reply<RelativeDayKind> relative_day(Input& in) { return relative_day_rule(in); }
+Reply<std::uint64_t> cardinal_number(Input& in) { return cardinal_number_rule(in); }
+Reply<std::uint64_t> in_n_days(Input& in) { return in_n_days_rule(in); }
+Reply<DayOfWeek> weekday_name(Input& in) { return weekday_name_rule(in); }
+Reply<DayOfWeek> this_week_weekday(Input& in) { return this_week_weekday_rule(in); }
+Reply<DayOfWeek> next_week_weekday(Input& in) { return next_week_weekday_rule(in); }
+Reply<std::uint8_t> ordinal_word(Input& in) { return ordinal_word_rule(in); }
+Reply<MonthOfYear> month_name(Input& in) { return month_name_rule(in); }
+Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in) {
+    return ordinal_weekday_of_month_rule(in);
 }
 
 namespace {
@@ -338,10 +337,11 @@ struct PhraseReader {
     [[gnu::always_inline]] Reply<HumanDateExpr> read_at(Input& in, std::uint8_t kinds) const {
         // In the order of the bits of phrase_prefixes.
         static constexpr auto alternatives = std::tuple(
-            map(relative_day, as_expr<RelativeDay>), map(in_n_days, as_expr<InNDays>),
-            map(ordinal_weekday_of_month, as_expr<OrdinalWeekdayOfMonth>),
-            map(this_week_weekday, as_expr<ThisWeekWeekday>),
-            map(next_week_weekday, as_expr<NextWeekWeekday>));
+            map(Use<relative_day_rule>{}, as_expr<RelativeDay>),
+            map(Use<in_n_days_rule>{}, as_expr<InNDays>),
+            map(Use<ordinal_weekday_of_month_rule>{}, as_expr<OrdinalWeekdayOfMonth>),
+            map(Use<this_week_weekday_rule>{}, as_expr<ThisWeekWeekday>),
+            map(Use<next_week_weekday_rule>{}, as_expr<NextWeekWeekday>));
         return first_phrase(in, in.pos, kinds, alternatives);
     }
 };
@@ -418,8 +418,11 @@ private:
 
 }  // namespace
 
-bool scan_text_with(std::string_view text, const PhraseStartSearch& search, std::size_t window_words,
-                    PhraseSink on_phrase) {
+// Flattened: the loop, the search for starts and the whole grammar entry make one
+// function, in which the intermediate replies of the rules fold away.
+[[gnu::flatten]] bool scan_text_with(std::string_view text, const PhraseStartSearch& search,
+                                    std::size_t window_words,
+                                    PhraseSink on_phrase) {
     PhraseStarts starts(text, search, window_words);
     return scanning::scan_text(PhraseReader{}, starts, text, on_phrase);
 }
