@@ -22,6 +22,16 @@ bool is_phrase_byte([[maybe_unused]] Locale locale, char byte) {
     return locales::pt_br::is_phrase_byte(byte);
 }
 
+// Ordinary prose holds a phrase every few hundred bytes, most of them short
+// weekday names inside words. Room reserved for one per 256 bytes spares a
+// long result most of its reallocations and copies; capacity that is never
+// filled is address space the system does not back with memory until it is
+// written.
+template <class T>
+void reserve_for_prose(std::vector<T>& results, std::string_view input) {
+    results.reserve(input.size() / 256);
+}
+
 }  // namespace
 
 ParseResult parse(std::string_view input, Locale locale) {
@@ -38,6 +48,7 @@ ParseResult parse(std::string_view input, Locale locale) {
 
 std::vector<PhraseMatch> scan(std::string_view input, Locale locale) {
     std::vector<PhraseMatch> found;
+    reserve_for_prose(found, input);
     for_each_phrase(input, locale, [&](const PhraseMatch& match) {
         found.push_back(match);
         return true;
@@ -47,6 +58,7 @@ std::vector<PhraseMatch> scan(std::string_view input, Locale locale) {
 
 std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale) {
     std::vector<HumanDateExpr> found;
+    reserve_for_prose(found, input);
     for_each_phrase(input, locale, [&](const PhraseMatch& match) {
         found.push_back(match.expr);
         return true;

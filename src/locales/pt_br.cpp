@@ -348,8 +348,9 @@ struct PhraseReader {
 
 }  // namespace
 
-Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read_at(Input& in,
-                                                                        std::uint8_t kinds) const {
+// Flattened like the scan loop, for the parse of a whole input.
+[[gnu::flatten]] Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read_at(
+    Input& in, std::uint8_t kinds) const {
     return PhraseReader{}.read_at(in, kinds);
 }
 
