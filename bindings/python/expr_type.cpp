@@ -70,8 +70,10 @@ PyObject* resolution_to_python(const Resolution& resolution, const PyDateTime_CA
                              static_cast<int>(parts->day), api.DateType);
 }
 
-PyObject* relative_to(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
-                      PyObject* kwnames) {
+// Flattened, so that the resolution and the calendar arithmetic fold into the
+// argument handling around them.
+[[gnu::flatten]] PyObject* relative_to(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
+                                       PyObject* kwnames) {
     return guarded([&]() -> PyObject* {
         static constexpr const char* parameters[] = {"now"};
         static constexpr Signature signature{"HumanDateExpr.relative_to", parameters, 1};

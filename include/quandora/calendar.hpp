@@ -51,9 +51,9 @@ public:
     // A date is kept as a day count; ymd() decodes it once, where each of
     // year(), month() and day() decodes it again.
     constexpr YearMonthDay ymd() const;
-    std::int32_t year() const { return ymd().year; }
-    unsigned month() const { return ymd().month; }
-    unsigned day() const { return ymd().day; }
+    constexpr std::int32_t year() const { return ymd().year; }
+    constexpr unsigned month() const { return ymd().month; }
+    constexpr unsigned day() const { return ymd().day; }
     constexpr DayOfWeek weekday() const;
 
     // The date count days later; absent when count exceeds max_day_count or
