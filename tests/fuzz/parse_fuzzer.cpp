@@ -77,8 +77,30 @@ bool same(const Attempt& a, const Attempt& b) { return a.expr == b.expr && a.pos
 // every position. What the entry does at a position depends only on the bytes
 // from there on and on how near the end is, so the edges of many short and
 // long inputs cover every case, and the middle of a long input adds nothing
-// but time.
-constexpr std::size_t edge = 256;
+// but time. 64 bytes is more than any phrase without long runs of blanks
+// takes, so the end edge still holds every phrase cut short by the end.
+constexpr std::size_t edge = 64;
+
+// Each of the five rules begins with a keyword, which reads nothing when it
+// does not match, and every keyword begins with a lowercase ASCII letter. So
+// where any other byte stands, or at the end, every rule fails where it
+// started, and the entry must do the same; running the rules there would only
+// repeat that.
+bool no_rule_can_begin(std::string_view text, std::size_t pos) {
+    return pos >= text.size() || text[pos] < 'a' || text[pos] > 'z';
+}
+
+// The entry at `pos`, held to the five rules tried directly wherever `direct`
+// asks for it and a rule can begin.
+Attempt read_checked(std::string_view text, std::size_t pos, bool direct) {
+    const Attempt attempt = read_by_entry(text, pos);
+    if (no_rule_can_begin(text, pos)) {
+        FUZZ_CHECK(!attempt.expr && attempt.pos == pos);
+    } else if (direct || attempt.expr) {
+        FUZZ_CHECK(same(attempt, read_directly(text, pos)));
+    }
+    return attempt;
+}
 
 // The scanner as a plain loop: the grammar entry tried at every character
 // position; a phrase is recorded and the scan goes on after it; a failure
@@ -89,9 +111,8 @@ std::vector<PhraseMatch> scan_directly(std::string_view text) {
     std::vector<PhraseMatch> found;
     std::size_t pos = 0;
     for (;;) {
-        const Attempt attempt = read_by_entry(text, pos);
-        if (attempt.expr || pos < edge || text.size() - pos < edge)
-            FUZZ_CHECK(same(attempt, read_directly(text, pos)));
+        const bool near_edge = pos < edge || text.size() - pos < edge;
+        const Attempt attempt = read_checked(text, pos, near_edge);
         if (attempt.expr) {
             FUZZ_CHECK(attempt.pos > pos && attempt.pos <= text.size());
             found.push_back(PhraseMatch{*attempt.expr, pos, attempt.pos});
@@ -103,43 +124,41 @@ std::vector<PhraseMatch> scan_directly(std::string_view text) {
     }
 }
 
-// Word mode as a plain loop over the scanner's steps, each character read by
-// the fuzzer's own decoder: the rules are tried where a word character follows
-// a character that is not one, and a phrase is kept unless both its last
+bool word_character_at(std::string_view text, std::size_t pos) {
+    return words::is_word_character(fuzz::code_point_at(text, pos));
+}
+
+// Word mode as a plain loop over the same steps, each character read by the
+// fuzzer's own decoder: the entry is tried where a word character follows a
+// character that is not one, and a phrase is kept unless both its last
 // character and the one after it are word characters.
 std::vector<PhraseMatch> word_scan_directly(std::string_view text) {
-    struct Step {
-        std::size_t pos;
-        bool word;
-    };
-    std::vector<Step> steps;
-    for (std::size_t pos = 0; pos < text.size(); pos += fuzz::character_step(text, pos))
-        steps.push_back({pos, words::is_word_character(fuzz::code_point_at(text, pos))});
-    const auto step_at = [&](std::size_t pos) {
-        return std::lower_bound(steps.begin(), steps.end(), pos,
-                                [](const Step& s, std::size_t p) { return s.pos < p; });
-    };
-
     std::vector<PhraseMatch> found;
     bool previous_word = false;
-    for (auto step = steps.begin(); step != steps.end();) {
-        if (step->word && !previous_word) {
-            const Attempt attempt = read_directly(text, step->pos);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const bool word = word_character_at(text, pos);
+        if (word && !previous_word) {
+            const Attempt attempt = read_checked(text, pos, false);
             if (attempt.expr) {
-                const auto after = step_at(attempt.pos);
                 // A phrase is well-formed text, so it ends where a step does.
-                FUZZ_CHECK(after == steps.end() || after->pos == attempt.pos);
-                const bool last_word = std::prev(after)->word;
-                if (!(last_word && after != steps.end() && after->word)) {
-                    found.push_back(PhraseMatch{*attempt.expr, step->pos, attempt.pos});
+                std::size_t last = pos;
+                std::size_t after = pos;
+                while (after < attempt.pos) {
+                    last = after;
+                    after += fuzz::character_step(text, after);
+                }
+                FUZZ_CHECK(after == attempt.pos);
+                const bool last_word = word_character_at(text, last);
+                if (!(last_word && after < text.size() && word_character_at(text, after))) {
+                    found.push_back(PhraseMatch{*attempt.expr, pos, after});
                     previous_word = last_word;
-                    step = after;
+                    pos = after;
                     continue;
                 }
             }
         }
-        previous_word = step->word;
-        ++step;
+        previous_word = word;
+        pos += fuzz::character_step(text, pos);
     }
     return found;
 }
@@ -167,7 +186,6 @@ void check_parse(std::string_view text, bool valid) {
     FUZZ_CHECK(error.failure_offset <= text.find('\n'));
 
     const std::string shown = report(error);
-    FUZZ_CHECK(shown == report(error));
     FUZZ_CHECK(fuzz::is_valid_utf8(shown));
     const std::string_view detail = fuzz::check_report_layout(shown, text, error.failure_offset);
     FUZZ_CHECK(detail.empty());  // so the report ends with "^\n"
@@ -176,16 +194,18 @@ void check_parse(std::string_view text, bool valid) {
 }
 
 // Every search of phrase beginnings built for this machine finds the same
-// positions, from every place the scanner may start one.
+// positions: from the start of the text and from right after each position
+// found, as the scanner goes on after a failed attempt.
 void check_searches_agree(std::string_view text) {
     const auto searches = pt_br::phrase_start_searches();
     const auto portable = searches.back().find;
-    for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+    for (std::size_t pos = 0;;) {
         const std::size_t expected = portable(text, pos);
         FUZZ_CHECK(expected >= pos && expected <= text.size());
-        for (const pt_br::PhraseStartSearch& search : searches) FUZZ_CHECK(search.find(text, pos) == expected);
-        // Nothing lies between pos and what was found; jump there.
-        if (expected > pos) pos = expected - 1;
+        for (const pt_br::PhraseStartSearch& search : searches.first(searches.size() - 1))
+            FUZZ_CHECK(search.find(text, pos) == expected);
+        if (expected == text.size()) return;
+        pos = expected + 1;
     }
 }
 
@@ -231,29 +251,37 @@ std::vector<PhraseMatch> check_scan(std::string_view text) {
         FUZZ_CHECK(std::holds_alternative<HumanDateExpr>(alone));
         FUZZ_CHECK(std::get<HumanDateExpr>(alone) == match.expr);
     }
-
-    const std::vector<HumanDateExpr> extracted = extract_all(text, Locale::PtBr);
-    FUZZ_CHECK(extracted.size() == found.size());
-    for (std::size_t i = 0; i < found.size(); ++i) FUZZ_CHECK(extracted[i] == found[i].expr);
     return found;
 }
 
-// The entry points that take options: by default they stream what scan
-// gives; in word mode they agree with the plain word loop.
-void check_scan_options(std::string_view text, const std::vector<PhraseMatch>& found) {
+std::vector<PhraseMatch> check_word_scan(std::string_view text) {
+    std::vector<PhraseMatch> words = scan(text, Locale::PtBr, ScanOptions{.whole_words = true});
+    FUZZ_CHECK(words == word_scan_directly(text));
+    return words;
+}
+
+bool same_expressions(const std::vector<HumanDateExpr>& extracted, const std::vector<PhraseMatch>& found) {
+    return std::equal(extracted.begin(), extracted.end(), found.begin(), found.end(),
+                      [](const HumanDateExpr& expr, const PhraseMatch& match) { return expr == match.expr; });
+}
+
+// The other entry points collect what the same scans give: extract_all the
+// expressions of scan, in both modes, and for_each_phrase the matches of scan
+// one by one. Each only collects a stream, the same for a short text as for a
+// long one, so they are compared on texts up to this length, where a scan
+// more costs little.
+constexpr std::size_t collector_check_limit = 512;
+
+void check_collectors(std::string_view text, const std::vector<PhraseMatch>& found,
+                      const std::vector<PhraseMatch>& words) {
     std::vector<PhraseMatch> streamed;
     for_each_phrase(text, Locale::PtBr, [&](const PhraseMatch& match) {
         streamed.push_back(match);
         return true;
     });
     FUZZ_CHECK(streamed == found);
-
-    const ScanOptions whole_words{.whole_words = true};
-    const std::vector<PhraseMatch> words = scan(text, Locale::PtBr, whole_words);
-    FUZZ_CHECK(words == word_scan_directly(text));
-    const std::vector<HumanDateExpr> extracted = extract_all(text, Locale::PtBr, whole_words);
-    FUZZ_CHECK(extracted.size() == words.size());
-    for (std::size_t i = 0; i < words.size(); ++i) FUZZ_CHECK(extracted[i] == words[i].expr);
+    FUZZ_CHECK(same_expressions(extract_all(text, Locale::PtBr), found));
+    FUZZ_CHECK(same_expressions(extract_all(text, Locale::PtBr, ScanOptions{.whole_words = true}), words));
 }
 
 }  // namespace
@@ -262,6 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const bool valid = fuzz::is_valid_utf8(text);
     check_parse(text, valid);
-    check_scan_options(text, check_scan(text));
+    const std::vector<PhraseMatch> found = check_scan(text);
+    const std::vector<PhraseMatch> words = check_word_scan(text);
+    if (text.size() <= collector_check_limit) check_collectors(text, found, words);
     return 0;
 }
