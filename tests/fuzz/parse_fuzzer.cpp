@@ -125,6 +125,9 @@ std::vector<PhraseMatch> scan_directly(std::string_view text) {
 }
 
 bool word_character_at(std::string_view text, std::size_t pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    // An ASCII byte is a whole character.
+    if (byte < 0x80) return words::is_word_character(byte);
     return words::is_word_character(fuzz::code_point_at(text, pos));
 }
 
