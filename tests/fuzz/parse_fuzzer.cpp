@@ -141,7 +141,7 @@ std::vector<PhraseMatch> word_scan_directly(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const bool word = word_character_at(text, pos);
         if (word && !previous_word) {
-            const Attempt attempt = read_checked(text, pos, false);
+            const Attempt attempt = read_by_entry(text, pos);
             if (attempt.expr) {
                 // A phrase is well-formed text, so it ends where a step does.
                 std::size_t last = pos;
@@ -197,19 +197,26 @@ void check_parse(std::string_view text, bool valid) {
 }
 
 // Every search of phrase beginnings built for this machine finds the same
-// positions: from the start of the text and from right after each position
-// found, as the scanner goes on after a failed attempt.
-void check_searches_agree(std::string_view text) {
+// position from `pos`.
+std::size_t check_searches_agree_from(std::string_view text, std::size_t pos) {
     const auto searches = pt_br::phrase_start_searches();
-    const auto portable = searches.back().find;
+    const std::size_t expected = searches.back().find(text, pos);  // the portable one
+    FUZZ_CHECK(expected >= pos && expected <= text.size());
+    for (const pt_br::PhraseStartSearch& search : searches.first(searches.size() - 1))
+        FUZZ_CHECK(search.find(text, pos) == expected);
+    return expected;
+}
+
+// The searches agree from every place the scanner starts one: the start of
+// the text, right after each position found (after a failed attempt there)
+// and the end of each phrase.
+void check_searches_agree(std::string_view text, const std::vector<PhraseMatch>& found) {
     for (std::size_t pos = 0;;) {
-        const std::size_t expected = portable(text, pos);
-        FUZZ_CHECK(expected >= pos && expected <= text.size());
-        for (const pt_br::PhraseStartSearch& search : searches.first(searches.size() - 1))
-            FUZZ_CHECK(search.find(text, pos) == expected);
-        if (expected == text.size()) return;
-        pos = expected + 1;
+        const std::size_t start = check_searches_agree_from(text, pos);
+        if (start == text.size()) break;
+        pos = start + 1;
     }
+    for (const PhraseMatch& match : found) check_searches_agree_from(text, match.end);
 }
 
 // The scan as a caller converting the text piece by piece would run it, with
@@ -240,7 +247,7 @@ std::vector<PhraseMatch> scan_in_pieces(std::string_view text, std::size_t piece
 std::vector<PhraseMatch> check_scan(std::string_view text) {
     std::vector<PhraseMatch> found = scan(text, Locale::PtBr);
     FUZZ_CHECK(found == scan_directly(text));
-    check_searches_agree(text);
+    check_searches_agree(text, found);
     FUZZ_CHECK(scan_in_pieces(text, 1 + text.size() % 29) == found);
 
     std::size_t previous_end = 0;
