@@ -270,16 +270,19 @@ std::vector<PhraseMatch> check_word_scan(std::string_view text) {
     return words;
 }
 
-bool same_expressions(const std::vector<HumanDateExpr>& extracted, const std::vector<PhraseMatch>& found) {
+bool same_expressions(const std::vector<HumanDateExpr>& extracted,
+                      const std::vector<PhraseMatch>& found) {
     return std::equal(extracted.begin(), extracted.end(), found.begin(), found.end(),
-                      [](const HumanDateExpr& expr, const PhraseMatch& match) { return expr == match.expr; });
+                      [](const HumanDateExpr& expr, const PhraseMatch& match) {
+                          return expr == match.expr;
+                      });
 }
 
 // The other entry points collect what the same scans give: extract_all the
 // expressions of scan, in both modes, and for_each_phrase the matches of scan
 // one by one. Each only collects a stream, the same for a short text as for a
-// long one, so they are compared on texts up to this length, where a scan
-// more costs little.
+// long one, so they are compared on texts up to this length, which keeps the
+// extra scans cheap.
 constexpr std::size_t collector_check_limit = 512;
 
 void check_collectors(std::string_view text, const std::vector<PhraseMatch>& found,
@@ -291,7 +294,8 @@ void check_collectors(std::string_view text, const std::vector<PhraseMatch>& fou
     });
     FUZZ_CHECK(streamed == found);
     FUZZ_CHECK(same_expressions(extract_all(text, Locale::PtBr), found));
-    FUZZ_CHECK(same_expressions(extract_all(text, Locale::PtBr, ScanOptions{.whole_words = true}), words));
+    const ScanOptions whole_words{.whole_words = true};
+    FUZZ_CHECK(same_expressions(extract_all(text, Locale::PtBr, whole_words), words));
 }
 
 }  // namespace
