@@ -196,27 +196,34 @@ void check_parse(std::string_view text, bool valid) {
         FUZZ_CHECK(shown.rfind("parse error at line 1, column ", 0) == 0);
 }
 
-// Every search of phrase beginnings built for this machine finds the same
-// position from `pos`.
-std::size_t check_searches_agree_from(std::string_view text, std::size_t pos) {
-    const auto searches = pt_br::phrase_start_searches();
-    const std::size_t expected = searches.back().find(text, pos);  // the portable one
-    FUZZ_CHECK(expected >= pos && expected <= text.size());
-    for (const pt_br::PhraseStartSearch& search : searches.first(searches.size() - 1))
-        FUZZ_CHECK(search.find(text, pos) == expected);
-    return expected;
-}
-
-// The searches agree from every place the scanner starts one: the start of
-// the text, right after each position found (after a failed attempt there)
-// and the end of each phrase.
+// The scan with each way of marking phrase starts built for this machine,
+// marking windows of 1 to 64 words so that window edges fall at many places
+// of the text, gives what scan gives. Each one's search for the next start
+// (which word mode uses) agrees with the portable one from the start of the
+// text and from the end of every phrase, where the scanner goes on after one;
+// word mode, compared with its own plain loop, walks the fastest search from
+// right after every start.
 void check_searches_agree(std::string_view text, const std::vector<PhraseMatch>& found) {
-    for (std::size_t pos = 0;;) {
-        const std::size_t start = check_searches_agree_from(text, pos);
-        if (start == text.size()) break;
-        pos = start + 1;
+    const auto searches = pt_br::phrase_start_searches();
+    const std::size_t window_words = 1 + text.size() % scanning::StartFinder::max_window_words;
+    std::vector<PhraseMatch> scanned;
+    for (const pt_br::PhraseStartSearch& search : searches) {
+        scanned.clear();
+        pt_br::scan_text_with(text, search, window_words, [&](const PhraseMatch& match) {
+            scanned.push_back(match);
+            return true;
+        });
+        FUZZ_CHECK(scanned == found);
     }
-    for (const PhraseMatch& match : found) check_searches_agree_from(text, match.end);
+
+    const auto agree_from = [&](std::size_t pos) {
+        const std::size_t expected = searches.back().find(text, pos);  // the portable one
+        FUZZ_CHECK(expected >= pos && expected <= text.size());
+        for (const pt_br::PhraseStartSearch& search : searches.first(searches.size() - 1))
+            FUZZ_CHECK(search.find(text, pos) == expected);
+    };
+    agree_from(0);
+    for (const PhraseMatch& match : found) agree_from(match.end);
 }
 
 // The scan as a caller converting the text piece by piece would run it, with
