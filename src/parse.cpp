@@ -6,7 +6,6 @@
 
 #include "locales/pt_br.hpp"
 #include "quandora/grammar.hpp"
-#include "words.hpp"
 
 namespace quandora {
 namespace {
@@ -92,8 +91,7 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale,
 bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options,
                      PhraseSink on_phrase) {
     if (!options.whole_words) return for_each_phrase(input, locale, on_phrase);
-    return words::scan_word_starts(grammar_for(locale), locales::pt_br::next_phrase_start, input,
-                                   on_phrase);
+    return locales::pt_br::scan_words(input, on_phrase);
 }
 
 // An attempt that starts before a byte no phrase can hold reads nothing past

@@ -15,6 +15,7 @@
 
 #include "combinators.hpp"
 #include "prefix_set.hpp"
+#include "words.hpp"
 
 namespace quandora::locales::pt_br {
 namespace {
@@ -397,11 +398,6 @@ std::span<const PhraseStartSearch> phrase_start_searches() {
     return searches;
 }
 
-std::size_t next_phrase_start(std::string_view text, std::size_t pos) {
-    static const auto fastest = phrase_start_searches().front().find;
-    return fastest(text, pos);
-}
-
 namespace {
 
 // The phrase starts of a text, in order, each with the bits of the grammar
@@ -431,6 +427,12 @@ private:
 bool scan_text(std::string_view text, PhraseSink on_phrase) {
     static const PhraseStartSearch& fastest = phrase_start_searches().front();
     return scan_text_with(text, fastest, scanning::StartFinder::max_window_words, on_phrase);
+}
+
+[[gnu::flatten]] bool scan_words(std::string_view text, PhraseSink on_phrase) {
+    static const PhraseStartSearch& fastest = phrase_start_searches().front();
+    PhraseStarts starts(text, fastest, scanning::StartFinder::max_window_words);
+    return words::scan_word_starts(PhraseReader{}, starts, text, on_phrase);
 }
 
 bool is_phrase_byte(char byte) { return phrase_bytes.contains(byte); }

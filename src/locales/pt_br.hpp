@@ -28,19 +28,16 @@ Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in);
 
 // What the scanner needs to skip text safely.
 //
-// next_phrase_start: the first position at or after `pos` where a phrase can
-// begin by its first four bytes, or text.size(). Every position where the
-// grammar entry succeeds is one it returns; it returns only ASCII positions.
-std::size_t next_phrase_start(std::string_view text, std::size_t pos);
-
 // Whether some rule can read `byte` as part of a phrase. No phrase holds any
 // other byte, and no rule looks past the first other byte it meets.
 bool is_phrase_byte(char byte);
 
 // Every way of marking phrase beginnings that runs on this machine, the
-// fastest first: the portable one, which is exact, is always last. `find` is
-// next_phrase_start done with that marker, for the tests and benchmarks that
-// hold them to each other.
+// fastest first: the portable one, which is exact, is always last. `find`
+// gives, with that marker, the first position at or after `pos` where a phrase
+// can begin by its first four bytes, or text.size(): every position where the
+// grammar entry succeeds is one it gives, and it gives only ASCII positions.
+// For the tests and benchmarks that hold the markers to each other.
 struct PhraseStartSearch {
     const char* name;
     scanning::MarkStarts mark;
@@ -56,6 +53,9 @@ bool scan_text(std::string_view text, PhraseSink on_phrase);
 // at a time, for the tests and benchmarks that hold the searches to each other.
 bool scan_text_with(std::string_view text, const PhraseStartSearch& search, std::size_t window_words,
                     PhraseSink on_phrase);
+
+// The scan of word mode (words.hpp) with this grammar and the fastest search.
+bool scan_words(std::string_view text, PhraseSink on_phrase);
 
 // The grammar entry: the five kinds of phrase as an ordered choice.
 class HumanDateParserBrazillianPortugueseParser final : public DateGrammar {

@@ -200,13 +200,11 @@ void check_parse(std::string_view text, bool valid) {
 // marking windows of 1 to 64 words so that window edges fall at many places
 // of the text, gives what scan gives.
 //
-// Each one's search for the next start (which word mode uses) agrees with the
-// portable one from the start of the text and from the end of every phrase,
-// where the scanner goes on after one. A search marks one window of 64
-// positions from where it starts, so what it does depends only on the bytes
-// up to there and on how near the end is: it is compared on texts up to
-// `search_check_limit` bytes, and word mode, compared with its own plain loop,
-// walks the fastest one from right after every start of every text.
+// Each one's search for the next start agrees with the portable one from the
+// start of the text and from the end of every phrase, where the scanner goes
+// on after one. A search marks one window of 64 positions from where it
+// starts, so what it does depends only on the bytes up to there and on how
+// near the end is: it is compared on texts up to `search_check_limit` bytes.
 constexpr std::size_t search_check_limit = 512;
 
 void check_searches_agree(std::string_view text, const std::vector<PhraseMatch>& found) {
