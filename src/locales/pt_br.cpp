@@ -302,9 +302,9 @@ namespace {
 // The grammar entry's ordered choice from the I-th alternative on, where an
 // alternative whose bit in `kinds` is clear cannot succeed and is passed over.
 template <std::size_t I = 0, class... Alternatives>
-[[gnu::always_inline]] inline Reply<HumanDateExpr> first_phrase(Input& in, std::size_t start,
-                                                          prefixes::PrefixSet::Kinds kinds,
-                                                          const std::tuple<Alternatives...>& alternatives) {
+[[gnu::always_inline]] inline Reply<HumanDateExpr> first_phrase(
+    Input& in, std::size_t start, prefixes::PrefixSet::Kinds kinds,
+    const std::tuple<Alternatives...>& alternatives) {
     constexpr bool last = I + 1 == sizeof...(Alternatives);
     if (kinds & (1u << I)) {
         Reply<HumanDateExpr> reply = std::get<I>(alternatives)(in);
@@ -318,22 +318,19 @@ template <std::size_t I = 0, class... Alternatives>
     }
 }
 
-}  // namespace
-
+// The entry's choice at a position whose kinds are known; forced inline into
+// the scan loops, which have just found those kinds.
+//
 // The ordinal reading comes before the bare weekday, so "quinta quinta-feira
 // de dez" is a fifth Thursday rather than a Thursday with text left over. The
 // next-week rule comes last: its failure is the one a failed parse reports.
 //
-// A rule is tried only where the input begins with one of its own first three
+// A rule is tried only where the input begins with one of its own first four
 // bytes; elsewhere it cannot succeed. A rule passed over fails where it
 // started, while the rule itself might have stopped later (after an "em" with
 // no blank behind it), but the choice sets the position back before the next
 // rule, so only the last rule's stopping place counts; for that rule, whose
 // first element is a keyword list, the two agree.
-namespace {
-
-// The entry's choice at a position whose kinds are known; forced inline into
-// the scan loop, which has just found those kinds.
 struct PhraseReader {
     [[gnu::always_inline]] Reply<HumanDateExpr> read_at(Input& in, std::uint8_t kinds) const {
         // In the order of the bits of phrase_prefixes.
