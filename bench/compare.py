@@ -122,13 +122,18 @@ def main():
     figures["parse"] = parse_rows
 
     # ---- relative_to -------------------------------------------------------
+    # One expression of each way of resolving: a day count, a weekday of next
+    # week, and an ordinal weekday of a month (which decodes the reference
+    # date's year and the result). The first is the headline figure.
     d, td = NOW, datetime.timedelta(days=3)
-    expr = quandora.parse("daqui 3 dias", LOCALE)
-    t = side_by_side({"floor": (lambda: d + td, 0), "quandora": (lambda: expr.relative_to(d), 0)},
-                     loops=50_000, rounds=rounds)
-    print(f"\nrelative_to: {t['quandora'] * 1e9:.0f} ns, ratio to d + td ({t['floor'] * 1e9:.0f} ns): "
-          f"{t['quandora'] / t['floor']:.2f}")
-    figures["relative_to"] = t
+    print("\nrelative_to: time per call, and ratio to d + td")
+    for phrase in ["daqui 3 dias", "próxima sexta", "primeira segunda de março"]:
+        expr = quandora.parse(phrase, LOCALE)
+        t = side_by_side({"floor": (lambda: d + td, 0), "quandora": (lambda: expr.relative_to(d), 0)},
+                         loops=50_000, rounds=rounds)
+        print(f"{phrase:28} {t['quandora'] * 1e9:8.0f}ns {t['quandora'] / t['floor']:6.2f} "
+              f"(d + td: {t['floor'] * 1e9:.0f} ns)")
+        figures.setdefault("relative_to", t)
 
     # ---- extract_all on the 10 MB text --------------------------------------
     text = load_text(10 * MB)
