@@ -319,7 +319,8 @@ template <std::size_t I = 0, class... Alternatives>
 }
 
 // The entry's choice at a position whose kinds are known; forced inline into
-// the scan loops, which have just found those kinds.
+// the scan loops, which have just found those kinds, and into the parse of a
+// whole input.
 //
 // The ordinal reading comes before the bare weekday, so "quinta quinta-feira
 // de dez" is a fifth Thursday rather than a Thursday with text left over. The
@@ -346,14 +347,9 @@ struct PhraseReader {
 
 }  // namespace
 
-// Flattened like the scan loop, for the parse of a whole input.
-[[gnu::flatten]] Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read_at(
-    Input& in, std::uint8_t kinds) const {
-    return PhraseReader{}.read_at(in, kinds);
-}
-
-Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
-    return read_at(in, prefixes::scalar_tables<phrase_prefixes>.kinds_at(in.rest()));
+// Flattened like the scan loops, for the parse of a whole input.
+[[gnu::flatten]] Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
+    return PhraseReader{}.read_at(in, prefixes::scalar_tables<phrase_prefixes>.kinds_at(in.rest()));
 }
 
 }  // namespace quandora::locales::pt_br

@@ -61,8 +61,6 @@ bool scan_words(std::string_view text, PhraseSink on_phrase);
 class HumanDateParserBrazillianPortugueseParser final : public DateGrammar {
 public:
     Reply<HumanDateExpr> read(Input& in) const override;
-    // The same at a phrase start found by the scan, with its kinds.
-    Reply<HumanDateExpr> read_at(Input& in, std::uint8_t kinds) const;
 };
 
 }  // namespace quandora::locales::pt_br
