@@ -216,16 +216,20 @@ void BM_scan_hostile(benchmark::State& state) {
 }
 BENCHMARK(BM_scan_hostile)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
-void BM_relative_to(benchmark::State& state) {
+// One expression of each way of resolving: a day count that leaves the
+// month, a weekday of next week, and an ordinal weekday of a month; against a
+// reference held as a day count, and as civil parts.
+template <class Reference>
+void BM_relative_to(benchmark::State& state, Reference now) {
     const HumanDateExpr exprs[] = {
         InNDays{366}, NextWeekWeekday{DayOfWeek::Friday},
         OrdinalWeekdayOfMonth{4, DayOfWeek::Thursday, MonthOfYear::February},
     };
-    const CalendarDate now = *CalendarDate::from_ymd(2024, 5, 15);
     for (auto _ : state)
         for (const HumanDateExpr& e : exprs) benchmark::DoNotOptimize(relative_to(e, now));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * std::size(exprs)));
 }
-BENCHMARK(BM_relative_to);
+BENCHMARK_CAPTURE(BM_relative_to, day_count, *CalendarDate::from_ymd(2024, 5, 15));
+BENCHMARK_CAPTURE(BM_relative_to, civil_parts, YearMonthDay{2024, 5, 15});
 
 }  // namespace

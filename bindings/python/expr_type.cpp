@@ -47,20 +47,22 @@ const PyDateTime_CAPI* datetime_api() {
 
 // The date part of a datetime.date (or subclass, datetime.datetime included),
 // read from the object's own fields so that overridden properties play no part.
-std::optional<CalendarDate> calendar_date_of(PyObject* date) {
-    return CalendarDate::from_ymd(PyDateTime_GET_YEAR(date),
-                                  static_cast<unsigned>(PyDateTime_GET_MONTH(date)),
-                                  static_cast<unsigned>(PyDateTime_GET_DAY(date)));
+// Resolution takes it as civil parts: both ends of the call are Python dates,
+// and most results are then found without converting a day count.
+YearMonthDay civil_date_of(PyObject* date) {
+    return {PyDateTime_GET_YEAR(date), static_cast<unsigned>(PyDateTime_GET_MONTH(date)),
+            static_cast<unsigned>(PyDateTime_GET_DAY(date))};
 }
 
-PyObject* resolution_to_python(const Resolution& resolution, const PyDateTime_CAPI& api) {
+PyObject* resolution_to_python(const CivilResolution& resolution, const PyDateTime_CAPI& api) {
     if (std::holds_alternative<Absent>(resolution)) {
         Py_RETURN_NONE;
     }
     // A RangeFailure of the core and a date Python cannot hold are one error
     // to the caller: the day asked for lies outside what it can be given.
-    const auto* date = std::get_if<CalendarDate>(&resolution);
-    const std::optional<YearMonthDay> parts = date ? std::optional(date->ymd()) : std::nullopt;
+    // (Every Python date lies inside the core calendar, so a RangeFailure is
+    // never about the reference date itself.)
+    const auto* parts = std::get_if<YearMonthDay>(&resolution);
     if (!parts || parts->year < min_python_year || parts->year > max_python_year) {
         PyErr_SetString(PyExc_OverflowError, "date value out of range");
         return nullptr;
@@ -89,13 +91,7 @@ PyObject* resolution_to_python(const Resolution& resolution, const PyDateTime_CA
             set_argument_type_error("now", "datetime.date", now);
             return nullptr;
         }
-        const std::optional<CalendarDate> reference = calendar_date_of(now);
-        if (!reference) {
-            // Every Python date lies inside the core calendar.
-            PyErr_SetString(PyExc_SystemError, "reference date outside the calendar");
-            return nullptr;
-        }
-        return resolution_to_python(quandora::relative_to(as_expr(self)->value, *reference),
+        return resolution_to_python(quandora::relative_to(as_expr(self)->value, civil_date_of(now)),
                                     *api);
     });
 }

@@ -163,6 +163,24 @@ constexpr DayOfWeek weekday_of_days(std::int64_t days) {
     return static_cast<DayOfWeek>((static_cast<std::uint32_t>(days + shift_days) + shifted_weekday_offset) % 7);
 }
 
+// Whether the parts name a day of the calendar's range.
+constexpr bool is_date(std::int32_t year, unsigned month, unsigned day) {
+    return year >= CalendarDate::min_year && year <= CalendarDate::max_year && month >= 1 &&
+           month <= 12 && day >= 1 && day <= days_in_month(year, month);
+}
+
+// The day of the month (1-31) of the n-th (1-based) given weekday of a month of
+// a year of the range; 0 when n is 0, the month is outside 1-12, or the month
+// has no such occurrence. A plain day number lets a caller that holds civil
+// parts stay in them, with no day count to decode.
+constexpr unsigned nth_weekday_day(std::int32_t year, unsigned month, DayOfWeek weekday,
+                                   std::uint8_t n) {
+    if (n == 0 || month < 1 || month > 12) return 0;
+    const DayOfWeek first = weekday_of_days(days_from_civil(year, month, 1));
+    const unsigned day = 7 * (n - 1u) + days_until_weekday(first, weekday) + 1;
+    return day <= days_in_month(year, month) ? day : 0;
+}
+
 constexpr std::int64_t first_day = days_from_civil(CalendarDate::min_year, 1, 1);
 constexpr std::int64_t last_day = days_from_civil(CalendarDate::max_year, 12, 31);
 
@@ -176,8 +194,7 @@ constexpr std::optional<CalendarDate> CalendarDate::from_days(std::int64_t days_
 
 constexpr std::optional<CalendarDate> CalendarDate::from_ymd(std::int32_t year, unsigned month,
                                                              unsigned day) {
-    if (year < min_year || year > max_year || month < 1 || month > 12) return std::nullopt;
-    if (day < 1 || day > calendar_detail::days_in_month(year, month)) return std::nullopt;
+    if (!calendar_detail::is_date(year, month, day)) return std::nullopt;
     return CalendarDate(calendar_detail::days_from_civil(year, month, day));
 }
 
@@ -185,13 +202,10 @@ constexpr std::optional<CalendarDate> CalendarDate::nth_weekday_of_month(std::in
                                                                          unsigned month,
                                                                          DayOfWeek weekday,
                                                                          std::uint8_t n) {
-    if (n == 0) return std::nullopt;
-    const auto first = from_ymd(year, month, 1);
-    if (!first) return std::nullopt;
-    const unsigned offset = days_until_weekday(calendar_detail::weekday_of_days(first->days_), weekday);
-    const unsigned day = 7 * (n - 1u) + offset + 1;
-    if (day > calendar_detail::days_in_month(year, month)) return std::nullopt;
-    return CalendarDate(first->days_ + (day - 1));
+    if (year < min_year || year > max_year) return std::nullopt;
+    const unsigned day = calendar_detail::nth_weekday_day(year, month, weekday, n);
+    if (day == 0) return std::nullopt;
+    return CalendarDate(calendar_detail::days_from_civil(year, month, day));
 }
 
 constexpr YearMonthDay CalendarDate::ymd() const {

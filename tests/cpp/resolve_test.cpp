@@ -2,6 +2,8 @@
 // value equality of expressions.
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "test_support.hpp"
 
@@ -21,9 +23,18 @@ void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.what; }
 
 class Resolve : public ::testing::TestWithParam<ResolveCase> {};
 
+// The outcome a resolution on civil parts must give where the day-count
+// resolution gives `outcome`.
+CivilResolution as_civil(const Resolution& outcome) {
+    if (const auto* date = std::get_if<CalendarDate>(&outcome)) return date->ymd();
+    if (std::holds_alternative<Absent>(outcome)) return Absent{};
+    return RangeFailure{};
+}
+
 TEST_P(Resolve, GivesTheExpectedOutcome) {
     const ResolveCase& c = GetParam();
     EXPECT_EQ(relative_to(c.expr, c.now), c.expected);
+    EXPECT_EQ(relative_to(c.expr, c.now.ymd()), as_civil(c.expected)) << "on civil parts";
 }
 
 // Wednesday, the reference day of the worked examples.
@@ -150,6 +161,64 @@ INSTANTIATE_TEST_SUITE_P(
                     ymd(CalendarDate::min_year, 1, 2)},
         ResolveCase{"this week's own weekday on the first day",
                     ThisWeekWeekday{DayOfWeek::Thursday}, first_day, first_day}));
+
+// ---- on civil parts ---------------------------------------------------------
+
+// The civil road finds an offset inside the reference month, and an ordinal,
+// without a day count, so it must agree with the day-count road on every day
+// where a month, a leap day, a year or the range ends. Each kind is tried with
+// the steps that reach those edges.
+TEST(ResolveOnCivilParts, AgreesWithTheDayCountEveryDay) {
+    std::vector<HumanDateExpr> exprs = {today, tomorrow, day_after_tomorrow};
+    for (const std::uint64_t n : {0ull, 1ull, 13ull, 27ull, 28ull, 29ull, 30ull, 31ull, 365ull,
+                                  366ull, 95006379ull, 2147483647ull, 2147483648ull}) {
+        exprs.push_back(InNDays{n});
+    }
+    for (unsigned w = 0; w < 7; ++w) {
+        const auto weekday = static_cast<DayOfWeek>(w);
+        exprs.push_back(ThisWeekWeekday{weekday});
+        exprs.push_back(NextWeekWeekday{weekday});
+        for (std::uint8_t ordinal = 0; ordinal < 6; ++ordinal) {
+            for (const MonthOfYear month : {MonthOfYear::January, MonthOfYear::February,
+                                            MonthOfYear::April, MonthOfYear::December}) {
+                exprs.push_back(nth(ordinal, weekday, month));
+            }
+        }
+    }
+    const std::pair<CalendarDate, int> stretches[] = {
+        {first_day, 62},
+        {ymd(2023, 1, 1), 800},  // through the leap day of 2024
+        {ymd(2100, 2, 1), 60},   // a century year that is not a leap year
+        {ymd(CalendarDate::max_year, 11, 1), 61},
+    };
+    for (const auto& [start, days] : stretches) {
+        for (int i = 0; i < days; ++i) {
+            const CalendarDate now = *start.add_days(i);
+            const YearMonthDay parts = now.ymd();
+            for (const HumanDateExpr& expr : exprs) {
+                ASSERT_EQ(relative_to(expr, parts), as_civil(relative_to(expr, now)))
+                    << ::testing::PrintToString(parts) << " " << ::testing::PrintToString(expr);
+            }
+        }
+    }
+}
+
+// Parts that name no day of the calendar are refused whatever the expression,
+// the ordinal too, though it needs only the reference year.
+TEST(ResolveOnCivilParts, RefusesPartsThatAreNoDate) {
+    const YearMonthDay no_dates[] = {
+        {2023, 2, 29}, {2024, 2, 30}, {2024, 4, 31}, {2024, 1, 0},  {2024, 0, 10},
+        {2024, 13, 1}, {CalendarDate::max_year + 1, 1, 1},          {CalendarDate::min_year - 1, 12, 31},
+    };
+    for (const YearMonthDay& parts : no_dates) {
+        for (const HumanDateExpr& expr :
+             {HumanDateExpr{today}, HumanDateExpr{InNDays{1}}, HumanDateExpr{ThisWeekWeekday{DayOfWeek::Friday}},
+              HumanDateExpr{nth(0, DayOfWeek::Monday, MonthOfYear::March)}}) {
+            EXPECT_EQ(relative_to(expr, parts), CivilResolution(RangeFailure{}))
+                << ::testing::PrintToString(parts) << " " << ::testing::PrintToString(expr);
+        }
+    }
+}
 
 // ---- equality ---------------------------------------------------------------
 

@@ -62,9 +62,10 @@ inline void PrintTo(const OrdinalWeekdayOfMonth& e, std::ostream* os) {
         << name_of(e.weekday) << ", " << name_of(e.month) << "}";
 }
 
-inline void PrintTo(const CalendarDate& d, std::ostream* os) {
-    *os << d.year() << "-" << d.month() << "-" << d.day();
+inline void PrintTo(const YearMonthDay& d, std::ostream* os) {
+    *os << d.year << "-" << d.month << "-" << d.day;
 }
+inline void PrintTo(const CalendarDate& d, std::ostream* os) { PrintTo(d.ymd(), os); }
 inline void PrintTo(const Absent&, std::ostream* os) { *os << "Absent"; }
 inline void PrintTo(const RangeFailure&, std::ostream* os) { *os << "RangeFailure"; }
 
