@@ -202,6 +202,21 @@ void check_resolution(const HumanDateExpr& expr, const CalendarDate& now) {
     if (expected->date) FUZZ_CHECK(std::get<CalendarDate>(result) == *expected->date);
 }
 
+// Resolution on civil parts gives the outcome of the day-count road, as parts,
+// when the parts name a date; RangeFailure when they do not.
+void check_civil_resolution(const HumanDateExpr& expr, const YearMonthDay& parts) {
+    const CivilResolution civil = relative_to(expr, parts);
+    const std::optional<CalendarDate> now = CalendarDate::from_ymd(parts.year, parts.month, parts.day);
+    if (!now) {
+        FUZZ_CHECK(std::holds_alternative<RangeFailure>(civil));
+        return;
+    }
+    const Resolution result = relative_to(expr, *now);
+    FUZZ_CHECK(civil.index() == result.index());
+    if (const auto* date = std::get_if<CalendarDate>(&result))
+        FUZZ_CHECK(std::get<YearMonthDay>(civil) == date->ymd());
+}
+
 void check_calendar(const CalendarDate& now, std::uint64_t a, std::uint64_t b) {
     check_date(now);
     const std::optional<CalendarDate> after_a = checked_add(now, a);
@@ -258,5 +273,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::uint64_t b = consume_count(data);
     check_calendar(now, a, b);
     check_nth_weekday(data);
+    check_civil_resolution(expr, now.ymd());
+    check_civil_resolution(expr, {data.ConsumeIntegralInRange<std::int32_t>(CalendarDate::min_year - 1,
+                                                                           CalendarDate::max_year + 1),
+                                  data.ConsumeIntegralInRange<unsigned>(0, 13),
+                                  data.ConsumeIntegralInRange<unsigned>(0, 32)});
     return 0;
 }
