@@ -75,13 +75,19 @@ private:
         return true;
     }
 
-    // The last positions, tested one by one; near the end of the text only
-    // the bytes that are left are looked at.
+    // The last positions, tested one by one. Only the last few, short of a
+    // lookahead, need the test that looks at no more than the bytes left;
+    // short texts are all tail, so the others take the plain one.
     template <class Exact>
     Start next_in_tail(std::size_t pos, const Exact& exact) const {
-        for (; pos < text_.size(); ++pos)
-            if (const std::uint8_t kinds = exact.kinds_at(text_.substr(pos))) return {pos, kinds};
-        return {text_.size(), 0};
+        const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+        const std::size_t size = text_.size();
+        for (; pos + lookahead < size; ++pos)
+            if (const std::uint8_t kinds = exact.kinds_at(p + pos)) return {pos, kinds};
+        for (; pos < size; ++pos)
+            if (const std::uint8_t kinds = exact.kinds_at(std::string_view(text_.data() + pos, size - pos)))
+                return {pos, kinds};
+        return {size, 0};
     }
 
     std::string_view text_;

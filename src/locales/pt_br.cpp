@@ -347,9 +347,13 @@ struct PhraseReader {
 
 }  // namespace
 
-// Flattened like the scan loops, for the parse of a whole input.
+// Flattened like the scan loops, for the parse of a whole input. Where no
+// phrase can begin, which is most places in a text, it answers before the
+// choice, whose five passes would all come to the same.
 [[gnu::flatten]] Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
-    return PhraseReader{}.read_at(in, prefixes::scalar_tables<phrase_prefixes>.kinds_at(in.rest()));
+    const auto kinds = prefixes::scalar_tables<phrase_prefixes>.kinds_at(in.rest());
+    if (kinds == 0) return no_match();
+    return PhraseReader{}.read_at(in, kinds);
 }
 
 }  // namespace quandora::locales::pt_br

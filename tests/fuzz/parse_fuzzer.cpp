@@ -233,6 +233,14 @@ void check_searches_agree(std::string_view text, const std::vector<PhraseMatch>&
 
 // The scan as a caller converting the text piece by piece would run it, with
 // pieces of `piece_size` bytes (grown when a piece cannot be scanned at all).
+//
+// Each piece is scanned afresh, so what happens at a boundary depends only on
+// the bytes of the pieces around it: it is compared on texts up to
+// `piece_check_limit` bytes, enough for pieces that double up to a marked
+// window of 16 words. On a longer text it would only repeat the same cases at
+// more boundaries, at the cost of a scan call per few bytes.
+constexpr std::size_t piece_check_limit = 1024;
+
 std::vector<PhraseMatch> scan_in_pieces(std::string_view text, std::size_t piece_size) {
     std::vector<PhraseMatch> found;
     std::size_t start = 0;
@@ -260,7 +268,7 @@ std::vector<PhraseMatch> check_scan(std::string_view text) {
     std::vector<PhraseMatch> found = scan(text, Locale::PtBr);
     FUZZ_CHECK(found == scan_directly(text));
     check_searches_agree(text, found);
-    FUZZ_CHECK(scan_in_pieces(text, 1 + text.size() % 29) == found);
+    if (text.size() <= piece_check_limit) FUZZ_CHECK(scan_in_pieces(text, 1 + text.size() % 29) == found);
 
     std::size_t previous_end = 0;
     for (const PhraseMatch& match : found) {
