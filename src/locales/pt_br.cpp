@@ -347,13 +347,22 @@ struct PhraseReader {
 
 }  // namespace
 
-// Flattened like the scan loops, for the parse of a whole input. Where no
-// phrase can begin, which is most places in a text, it answers before the
-// choice, whose five passes would all come to the same.
-[[gnu::flatten]] Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
+namespace {
+
+// Flattened like the scan loops, for the parse of a whole input.
+[[gnu::flatten, gnu::noinline]] Reply<HumanDateExpr> read_phrase(Input& in, std::uint8_t kinds) {
+    return PhraseReader{}.read_at(in, kinds);
+}
+
+}  // namespace
+
+// Where no phrase can begin, which is most places in a text, the entry answers
+// at once, without the frame of the whole flattened choice, whose five passes
+// would all come to the same.
+Reply<HumanDateExpr> HumanDateParserBrazillianPortugueseParser::read(Input& in) const {
     const auto kinds = prefixes::scalar_tables<phrase_prefixes>.kinds_at(in.rest());
     if (kinds == 0) return no_match();
-    return PhraseReader{}.read_at(in, kinds);
+    return read_phrase(in, kinds);
 }
 
 }  // namespace quandora::locales::pt_br

@@ -166,6 +166,8 @@ std::vector<PhraseMatch> word_scan_directly(std::string_view text) {
     return found;
 }
 
+constexpr std::size_t report_check_limit = 512;
+
 void check_parse(std::string_view text, bool valid) {
     const ParseResult result = parse(text, Locale::PtBr);
     const Attempt at_start = read_directly(text, 0);
@@ -188,6 +190,10 @@ void check_parse(std::string_view text, bool valid) {
     // No rule reads a line feed, so a failure never lies past the first one.
     FUZZ_CHECK(error.failure_offset <= text.find('\n'));
 
+    // The report of any text at any offset is the report fuzzer's own work;
+    // here it is held to the failures of this grammar on texts up to
+    // `report_check_limit` bytes, since a longer line only costs more to copy.
+    if (text.size() > report_check_limit) return;
     const std::string shown = report(error);
     FUZZ_CHECK(fuzz::is_valid_utf8(shown));
     const std::string_view detail = fuzz::check_report_layout(shown, text, error.failure_offset);
@@ -196,35 +202,60 @@ void check_parse(std::string_view text, bool valid) {
         FUZZ_CHECK(shown.rfind("parse error at line 1, column ", 0) == 0);
 }
 
-// The scan with each way of marking phrase starts built for this machine,
-// marking windows of 1 to 64 words so that window edges fall at many places
-// of the text, gives what scan gives.
+// Every way of marking phrase starts built for this machine marks at least
+// the positions the portable marker, which is exact, marks: checked on every
+// whole word of 64 positions of the text, marked directly.
+void check_marks_cover_exact_starts(std::string_view text) {
+    const auto searches = pt_br::phrase_start_searches();
+    constexpr std::size_t chunk_words = scanning::StartFinder::max_window_words;
+    // A marker reads three bytes past its last word.
+    const std::size_t words = text.size() < scanning::StartFinder::lookahead
+                                  ? 0
+                                  : (text.size() - scanning::StartFinder::lookahead) / 64;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint64_t exact[chunk_words];
+    std::uint64_t marks[chunk_words];
+    for (std::size_t first = 0; first < words; first += chunk_words) {
+        const std::size_t count = std::min(chunk_words, words - first);
+        searches.back().mark(p + 64 * first, count, exact);
+        for (const pt_br::PhraseStartSearch& search : searches.first(searches.size() - 1)) {
+            search.mark(p + 64 * first, count, marks);
+            for (std::size_t w = 0; w < count; ++w) FUZZ_CHECK((marks[w] & exact[w]) == exact[w]);
+        }
+    }
+}
+
+// The scan with a marker taken in turn from every one built for this machine,
+// marking a window of 1 to 64 words so that window edges fall at many places
+// of the text, gives what scan gives. Each marker's own part is held to the
+// exact one above on every text, so one full scan per text is enough for the
+// finder's handling of windows and false marks.
 //
-// Each one's search for the next start agrees with the portable one from the
-// start of the text and from the end of every phrase, where the scanner goes
-// on after one. A search marks one window of 64 positions from where it
+// Each marker's search for the next start agrees with the portable one from
+// the start of the text and from the end of every phrase, where the scanner
+// goes on after one. A search marks one window of 64 positions from where it
 // starts, so what it does depends only on the bytes up to there and on how
 // near the end is: it is compared on texts up to `search_check_limit` bytes.
 constexpr std::size_t search_check_limit = 512;
 
 void check_searches_agree(std::string_view text, const std::vector<PhraseMatch>& found) {
     const auto searches = pt_br::phrase_start_searches();
+    check_marks_cover_exact_starts(text);
+
+    const pt_br::PhraseStartSearch& search = searches[text.size() % searches.size()];
     const std::size_t window_words = 1 + text.size() % scanning::StartFinder::max_window_words;
     std::vector<PhraseMatch> scanned;
-    for (const pt_br::PhraseStartSearch& search : searches) {
-        scanned.clear();
-        pt_br::scan_text_with(text, search, window_words, [&](const PhraseMatch& match) {
-            scanned.push_back(match);
-            return true;
-        });
-        FUZZ_CHECK(scanned == found);
-    }
+    pt_br::scan_text_with(text, search, window_words, [&](const PhraseMatch& match) {
+        scanned.push_back(match);
+        return true;
+    });
+    FUZZ_CHECK(scanned == found);
 
     const auto agree_from = [&](std::size_t pos) {
         const std::size_t expected = searches.back().find(text, pos);  // the portable one
         FUZZ_CHECK(expected >= pos && expected <= text.size());
-        for (const pt_br::PhraseStartSearch& search : searches.first(searches.size() - 1))
-            FUZZ_CHECK(search.find(text, pos) == expected);
+        for (const pt_br::PhraseStartSearch& other : searches.first(searches.size() - 1))
+            FUZZ_CHECK(other.find(text, pos) == expected);
     };
     if (text.size() > search_check_limit) return;
     agree_from(0);
