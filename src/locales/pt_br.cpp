@@ -345,10 +345,6 @@ struct PhraseReader {
     }
 };
 
-}  // namespace
-
-namespace {
-
 // Flattened like the scan loops, for the parse of a whole input.
 [[gnu::flatten, gnu::noinline]] Reply<HumanDateExpr> read_phrase(Input& in, std::uint8_t kinds) {
     return PhraseReader{}.read_at(in, kinds);
