@@ -415,6 +415,12 @@ private:
     scanning::StartFinder finder_;
 };
 
+// The search the scans use: the first, fastest one.
+const PhraseStartSearch& fastest_search() {
+    static const PhraseStartSearch& fastest = phrase_start_searches().front();
+    return fastest;
+}
+
 }  // namespace
 
 // Flattened: the loop, the search for starts and the whole grammar entry make one
@@ -427,13 +433,11 @@ private:
 }
 
 bool scan_text(std::string_view text, PhraseSink on_phrase) {
-    static const PhraseStartSearch& fastest = phrase_start_searches().front();
-    return scan_text_with(text, fastest, scanning::StartFinder::max_window_words, on_phrase);
+    return scan_text_with(text, fastest_search(), scanning::StartFinder::max_window_words, on_phrase);
 }
 
 [[gnu::flatten]] bool scan_words(std::string_view text, PhraseSink on_phrase) {
-    static const PhraseStartSearch& fastest = phrase_start_searches().front();
-    PhraseStarts starts(text, fastest, scanning::StartFinder::max_window_words);
+    PhraseStarts starts(text, fastest_search(), scanning::StartFinder::max_window_words);
     return words::scan_word_starts(PhraseReader{}, starts, text, on_phrase);
 }
 
