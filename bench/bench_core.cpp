@@ -11,7 +11,7 @@
 
 #include "locales/pt_br.hpp"
 #include "quandora/quandora.hpp"
-#include "scanner.hpp"
+#include "scanning/scan_loop.hpp"
 
 namespace {
 
@@ -160,7 +160,8 @@ BENCHMARK(BM_scan_foca_guide)->Unit(benchmark::kMillisecond);
 
 // The same scan with each search of phrase beginnings the machine can run.
 void BM_scan_fortunes_by_search(benchmark::State& state) {
-    const auto searches = locales::pt_br::phrase_start_searches();
+    constexpr const scanning::PrefixSet& starts = locales::pt_br::Entry::prefixes;
+    const auto searches = scanning::start_searches<starts>();
     const auto index = static_cast<std::size_t>(state.range(0));
     if (fortunes().empty() || index >= searches.size()) {
         state.SkipWithError("no such search here, or no fortunes text");
@@ -169,8 +170,9 @@ void BM_scan_fortunes_by_search(benchmark::State& state) {
     static const std::string text = repeated_to(fortunes(), ten_mb);
     for (auto _ : state) {
         std::size_t phrases = 0;
-        locales::pt_br::scan_text_with(text, searches[index], scanning::StartFinder::max_window_words,
-                                       [&](const PhraseMatch&) {
+        scanning::scan_with<locales::pt_br::Entry>(text, ScanMode::Anywhere, searches[index],
+                                                   scanning::StartFinder<starts>::max_window_blocks,
+                                                   [&](const PhraseMatch&) {
             ++phrases;
             return true;
         });

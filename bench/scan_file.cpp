@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::size_t phrases = 0;
     for (int i = 0; i < std::max(runs, 1); ++i) {
         const auto start = std::chrono::steady_clock::now();
-        phrases = quandora::scan(text, quandora::Locale::PtBr, {.whole_words = words}).size();
+        phrases = quandora::scan(text, quandora::Locale::PtBr, {.mode = words ? quandora::ScanMode::WholeWords : quandora::ScanMode::Anywhere}).size();
         seconds.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }

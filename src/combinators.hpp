@@ -5,6 +5,9 @@
 // stopped: a token rule consumes nothing, a sequence stays where its failing
 // element left it, and setting the position back is the business of the
 // enclosing choice, optional element or scanner.
+//
+// Every rule also knows the bytes it can read (`add_bytes`), so that what a
+// grammar can read is derived from its rules rather than listed beside them.
 #pragma once
 
 #include <array>
@@ -19,7 +22,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "quandora/grammar.hpp"
+#include "grammar.hpp"
 #include "utf8.hpp"
 
 namespace quandora::combinators {
@@ -32,6 +35,43 @@ namespace quandora::combinators {
 
 template <class Rule>
 using ValueOf = typename std::invoke_result_t<const Rule&, Input&>::value_type;
+
+// A set of bytes, for the compile-time tables built from a grammar's keywords.
+struct ByteSet {
+    std::array<bool, 256> members{};
+
+    constexpr bool contains(char c) const { return members[static_cast<unsigned char>(c)]; }
+
+    // Every byte that `Set::contains` accepts (BlankSet, AsciiDigitSet, ...).
+    template <class Set>
+    static constexpr ByteSet of() {
+        ByteSet set;
+        for (unsigned b = 0; b < 256; ++b) set.members[b] = Set::contains(static_cast<char>(b));
+        return set;
+    }
+
+    constexpr void add(std::string_view bytes) {
+        for (const char c : bytes) members[static_cast<unsigned char>(c)] = true;
+    }
+
+    friend constexpr ByteSet operator|(ByteSet a, const ByteSet& b) {
+        for (std::size_t i = 0; i < a.members.size(); ++i) a.members[i] = a.members[i] || b.members[i];
+        return a;
+    }
+};
+
+// Adds to `set` every byte that `rule` can read.
+template <class Rule>
+constexpr void add_bytes_of(const Rule& rule, ByteSet& set) {
+    rule.add_bytes(set);
+}
+
+template <class Rule>
+constexpr ByteSet bytes_of(const Rule& rule) {
+    ByteSet set;
+    add_bytes_of(rule, set);
+    return set;
+}
 
 // No rule of these grammars attaches context, so a plain failure is empty and
 // recoverable.
@@ -69,6 +109,7 @@ struct Keyword {
         in.pos += word.size();
         return word;
     }
+    constexpr void add_bytes(ByteSet& set) const { set.add(word); }
 };
 constexpr Keyword keyword(std::string_view word) { return {word}; }
 
@@ -82,6 +123,7 @@ struct KeywordWithValue {
         in.pos += word.size();
         return value;
     }
+    constexpr void add_bytes(ByteSet& set) const { set.add(word); }
 };
 template <class T>
 constexpr KeywordWithValue<T> keyword_with_value(std::string_view word, T value) {
@@ -98,6 +140,7 @@ struct SingleCharKeyword {
         in.pos += 1;
         return character;
     }
+    constexpr void add_bytes(ByteSet& set) const { set.add(std::string_view(&character, 1)); }
 };
 constexpr SingleCharKeyword single_char_keyword(char character) { return {character}; }
 
@@ -112,6 +155,7 @@ struct Run {
         in.pos = end;
         return in.text.substr(start, end - start);
     }
+    constexpr void add_bytes(ByteSet& set) const { set = set | ByteSet::of<Set>(); }
 };
 
 // Spaces and tabs only: a line break, a carriage return or a no-break space
@@ -136,6 +180,7 @@ struct AnyChar {
         in.pos += length;
         return character;
     }
+    constexpr void add_bytes(ByteSet& set) const { set.members.fill(true); }
 };
 inline constexpr AnyChar any_char{};
 
@@ -162,13 +207,24 @@ template <std::size_t I, class Values, class Rules>
 // Runs its elements one after another; the first failure ends it, with the
 // position where the failing element left it.
 template <class... Rules>
-constexpr auto sequence(Rules... rules) {
+struct Sequence {
     using Values = std::tuple<ValueOf<Rules>...>;
     static_assert(std::is_default_constructible_v<Values>, "values are stored as they come");
-    return [elements = std::tuple<Rules...>(rules...)](Input& in) QUANDORA_INLINE_RULE -> Reply<Values> {
+
+    std::tuple<Rules...> elements;
+
+    QUANDORA_INLINE_RULE Reply<Values> operator()(Input& in) const {
         Values values{};
         return detail::run_from<0>(in, elements, values);
-    };
+    }
+    constexpr void add_bytes(ByteSet& set) const {
+        std::apply([&](const auto&... rule) { (add_bytes_of(rule, set), ...); }, elements);
+    }
+};
+
+template <class... Rules>
+constexpr Sequence<Rules...> sequence(Rules... rules) {
+    return {std::tuple<Rules...>(rules...)};
 }
 
 namespace detail {
@@ -193,40 +249,84 @@ template <class T, class First, class... Rest>
 // never reconsidered. When all fail, the last failure is kept and the position
 // stays where the last alternative left it.
 template <class First, class... Rest>
-constexpr auto choice(First first, Rest... rest) {
+struct Choice {
     using T = ValueOf<First>;
     static_assert((std::is_same_v<T, ValueOf<Rest>> && ...), "alternatives must yield one type");
-    return [=](Input& in) QUANDORA_INLINE_RULE -> Reply<T> {
-        return detail::first_success<T>(in, in.pos, first, rest...);
-    };
+
+    First first;
+    std::tuple<Rest...> rest;
+
+    QUANDORA_INLINE_RULE Reply<T> operator()(Input& in) const {
+        return std::apply(
+            [&](const Rest&... others) QUANDORA_INLINE_RULE {
+                return detail::first_success<T>(in, in.pos, first, others...);
+            },
+            rest);
+    }
+    constexpr void add_bytes(ByteSet& set) const {
+        add_bytes_of(first, set);
+        std::apply([&](const auto&... rule) { (add_bytes_of(rule, set), ...); }, rest);
+    }
+};
+
+template <class First, class... Rest>
+constexpr Choice<First, Rest...> choice(First first, Rest... rest) {
+    return {first, std::tuple<Rest...>(rest...)};
 }
 
 // Succeeds with nothing, position restored, when the element fails recoverably.
 template <class Rule>
-constexpr auto optional(Rule rule) {
+struct Optional {
     using T = ValueOf<Rule>;
-    return [=](Input& in) QUANDORA_INLINE_RULE -> Reply<std::optional<T>> {
+
+    Rule rule;
+
+    QUANDORA_INLINE_RULE Reply<std::optional<T>> operator()(Input& in) const {
         const std::size_t start = in.pos;
         auto reply = rule(in);
         if (reply) return std::optional<T>{std::move(*reply)};
         if (!recoverable(reply)) return failed<std::optional<T>>(std::move(reply));
         in.pos = start;
         return std::optional<T>{};
-    };
+    }
+    constexpr void add_bytes(ByteSet& set) const { add_bytes_of(rule, set); }
+};
+
+template <class Rule>
+constexpr Optional<Rule> optional(Rule rule) {
+    return {rule};
 }
 
 // Turns the value of a rule into another.
 template <class Rule, class Fn>
-constexpr auto map(Rule rule, Fn fn) {
+struct Map {
     using U = std::invoke_result_t<const Fn&, ValueOf<Rule>>;
-    return [=](Input& in) QUANDORA_INLINE_RULE -> Reply<U> {
+
+    Rule rule;
+    Fn fn;
+
+    QUANDORA_INLINE_RULE Reply<U> operator()(Input& in) const {
         auto reply = rule(in);
         if (!reply) return failed<U>(std::move(reply));
         return fn(std::move(*reply));
-    };
+    }
+    constexpr void add_bytes(ByteSet& set) const { add_bytes_of(rule, set); }
+};
+
+template <class Rule, class Fn>
+constexpr Map<Rule, Fn> map(Rule rule, Fn fn) {
+    return {rule, fn};
 }
 
-// ---- word tables ----------------------------------------------------------
+// A rule defined once and used inside others: they share its tables rather
+// than copying them, and its call is inlined into theirs.
+template <const auto& Rule>
+struct Use {
+    QUANDORA_INLINE_RULE auto operator()(Input& in) const { return Rule(in); }
+    constexpr void add_bytes(ByteSet& set) const { add_bytes_of(Rule, set); }
+};
+
+// ---- keyword tables ----------------------------------------------------------
 
 // The spellings of one row, in the order they are tried.
 template <std::size_t Max>
@@ -243,36 +343,16 @@ private:
     std::size_t count_ = 0;
 };
 
-// One row of a word table: a value and its spellings.
+// One row of a keyword table: a value and its spellings.
 template <class T, std::size_t MaxSpellings>
-struct Words {
+struct KeywordRow {
     T value;
     Spellings<MaxSpellings> spellings;
 };
 
-// A set of bytes, for the compile-time tables built from a grammar's keywords.
-struct ByteSet {
-    std::array<bool, 256> members{};
-
-    constexpr bool contains(char c) const { return members[static_cast<unsigned char>(c)]; }
-
-    // Every byte that `Set::contains` accepts (BlankSet, AsciiDigitSet, ...).
-    template <class Set>
-    static constexpr ByteSet of() {
-        ByteSet set;
-        for (unsigned b = 0; b < 256; ++b) set.members[b] = Set::contains(static_cast<char>(b));
-        return set;
-    }
-
-    friend constexpr ByteSet operator|(ByteSet a, const ByteSet& b) {
-        for (std::size_t i = 0; i < a.members.size(); ++i) a.members[i] = a.members[i] || b.members[i];
-        return a;
-    }
-};
-
-// The bytes that begin some spelling of a word table.
+// The bytes that begin some spelling of a keyword table.
 template <class T, std::size_t MaxSpellings, std::size_t Rows>
-constexpr ByteSet first_bytes(const Words<T, MaxSpellings> (&table)[Rows]) {
+constexpr ByteSet first_bytes(const KeywordRow<T, MaxSpellings> (&table)[Rows]) {
     ByteSet set;
     for (const auto& row : table)
         for (const std::string_view spelling : row.spellings)
@@ -344,6 +424,10 @@ public:
         return no_match();
     }
 
+    constexpr void add_bytes(ByteSet& set) const {
+        for (const Keyword& keyword : keywords_) set.add(keyword.word);
+    }
+
 private:
     static Reply<T> accept(Input& in, const Keyword& keyword) {
         in.pos += keyword.word.size();
@@ -355,10 +439,10 @@ private:
     std::array<std::uint16_t, 257> group_end_{};
 };
 
-// Every spelling of a word table, rows in order and spellings in order within
+// Every spelling of a keyword table, rows in order and spellings in order within
 // a row, each yielding its row's value.
 template <class T, std::size_t MaxSpellings, std::size_t Rows>
-constexpr auto one_of(const Words<T, MaxSpellings> (&table)[Rows]) {
+constexpr auto one_of(const KeywordRow<T, MaxSpellings> (&table)[Rows]) {
     return OneOf<T, Rows * MaxSpellings>([&](auto&& visit) {
         for (const auto& row : table)
             for (const auto& spelling : row.spellings) visit(spelling, row.value);

@@ -1,12 +1,10 @@
-// What word mode counts as a word.
+// What counts as a natural-language word, for the scan modes that look at
+// words.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-#include "quandora/grammar.hpp"
-#include "quandora/parse.hpp"
-#include "scanner.hpp"
 
 namespace quandora::words {
 
@@ -31,34 +29,6 @@ bool word_character_before(std::string_view text, std::size_t pos);
 // ends on another character ("dom.") already ends at a boundary.
 inline bool ends_at_word_end(std::string_view text, std::size_t end) {
     return !word_character_before(text, end) || !word_character_at(text, end);
-}
-
-// The scan of word mode (ScanOptions::whole_words). The plain loop steps
-// through the characters and tries the grammar where a word character follows
-// one that is not. This one goes only to the starts the finder gives and asks
-// the same question there, which gives the same phrases: every phrase begins
-// at such a start, and each is an ASCII position, on a character boundary of
-// the plain loop. `starts` and `grammar` are as for scanning::scan_text.
-//
-// Returns false when on_phrase asked to stop.
-template <class Grammar, class Starts>
-bool scan_word_starts(const Grammar& grammar, Starts& starts, std::string_view text,
-                      PhraseSink on_phrase) {
-    std::size_t pos = 0;
-    for (;;) {
-        const scanning::Start start = starts.next(pos);
-        if (start.pos >= text.size()) return true;
-        if (word_character_at(text, start.pos) && !word_character_before(text, start.pos)) {
-            Input in{text, start.pos};
-            Reply<HumanDateExpr> reply = grammar.read_at(in, start.kinds);
-            if (reply && in.pos > start.pos && ends_at_word_end(text, in.pos)) {
-                if (!on_phrase(PhraseMatch{std::move(*reply), start.pos, in.pos})) return false;
-                pos = in.pos;
-                continue;
-            }
-        }
-        pos = start.pos + 1;
-    }
 }
 
 }  // namespace quandora::words

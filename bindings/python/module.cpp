@@ -21,6 +21,7 @@
 #include "quandora/parse.hpp"
 #include "quandora/report.hpp"
 #include "ref.hpp"
+#include "scan_in_pieces.hpp"
 #include "text.hpp"
 
 namespace quandora::python {

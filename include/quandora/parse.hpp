@@ -1,10 +1,10 @@
 // Whole-input parsing and scanning extraction.
 //
-// Stable API: everything declared here but for_each_phrase_in_piece, which is
-// plumbing for the Python binding.
+// Stable API: everything declared here.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,15 +43,13 @@ struct PhraseMatch {
     friend bool operator==(const PhraseMatch&, const PhraseMatch&) = default;
 };
 
-// Every phrase of the text, left to right, without overlap. Never fails.
-// A phrase is found wherever it begins, also inside a word: "aqui" holds
-// "qui" (Thursday) and "quando" holds "qua" (Wednesday).
-std::vector<PhraseMatch> scan(std::string_view input, Locale locale);
+// Where a scan looks for phrases.
+enum class ScanMode : std::uint8_t {
+    // Every phrase wherever it begins, also inside a word: "aqui" holds "qui"
+    // (Thursday) and "quando" holds "qua" (Wednesday). The scan of the
+    // Python module.
+    Anywhere,
 
-// scan() without the spans.
-std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale);
-
-struct ScanOptions {
     // Word mode. A phrase is tried only where a word begins and kept only when
     // it ends where a word ends (or with a full stop, as in "dom."); otherwise
     // the scan goes on at the next word start. So "aqui", "quando" and
@@ -63,11 +61,18 @@ struct ScanOptions {
     // combining diacritical marks U+0300 to U+036F, which continue the word
     // of the letter they follow. Every other character, and every byte that
     // is not part of well-formed UTF-8, separates words.
-    bool whole_words = false;
+    WholeWords,
 };
 
-std::vector<PhraseMatch> scan(std::string_view input, Locale locale, ScanOptions options);
-std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale, ScanOptions options);
+struct ScanOptions {
+    ScanMode mode = ScanMode::Anywhere;
+};
+
+// Every phrase of the text, left to right, without overlap. Never fails.
+std::vector<PhraseMatch> scan(std::string_view input, Locale locale, ScanOptions options = {});
+
+// scan() without the spans.
+std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale, ScanOptions options = {});
 
 // A borrowed reference to a callable that takes each phrase the scanner finds
 // and returns whether to go on. It must not outlive the callable (a lambda
@@ -94,22 +99,10 @@ private:
 // nothing collected in between: memory stays constant however many phrases a
 // text holds. Returns false when on_phrase asked to stop. An exception thrown
 // by on_phrase ends the scan and passes through.
-bool for_each_phrase(std::string_view input, Locale locale, PhraseSink on_phrase);
-bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options,
-                     PhraseSink on_phrase);
+bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options, PhraseSink on_phrase);
 
-// Plumbing, for the Python binding: may change in any release.
-// Scanning a text that arrives in consecutive pieces, for a caller that
-// converts a long text a piece at a time. `piece` is the text not scanned yet,
-// or as much of it as the caller has; `is_last` says that nothing follows it.
-// Hands to on_phrase (spans relative to `piece`) every phrase that begins
-// before the returned offset, exactly as a scan of the whole text would, and
-// returns that offset: the caller passes the piece from there on, with more
-// text after it, to the next call. The offset is piece.size() when `is_last`;
-// otherwise it lies just after the last byte that no phrase can contain, and
-// is 0 when the piece holds none (the caller then needs a longer piece).
-// When on_phrase asks to stop, returns at once, and the offset means nothing.
-std::size_t for_each_phrase_in_piece(std::string_view piece, bool is_last, Locale locale,
-                                     PhraseSink on_phrase);
+inline bool for_each_phrase(std::string_view input, Locale locale, PhraseSink on_phrase) {
+    return for_each_phrase(input, locale, ScanOptions{}, on_phrase);
+}
 
 }  // namespace quandora

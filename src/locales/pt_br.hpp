@@ -1,21 +1,57 @@
-// The grammar of locale "pt-BR": Brazilian-Portuguese date phrases.
+// Locale "pt-BR": its grammar entry, the list of its alternatives.
+//
+// The words are in pt_br_words.hpp and the rules in pt_br_rules.hpp; the
+// scanner's tables and the ordered choice are derived from this list
+// (grammar_entry.hpp).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string_view>
+#include <tuple>
 
+#include "../grammar.hpp"
+#include "../grammar_entry.hpp"
+#include "pt_br_rules.hpp"
+#include "pt_br_words.hpp"
 #include "quandora/expr.hpp"
-#include "quandora/grammar.hpp"
-#include "scanner.hpp"
 
 namespace quandora::locales::pt_br {
 
-// The rules of the grammar. Each follows the shared calling convention: on
-// success the position is just after what it read; on failure it is where the
-// rule stopped (token rules and word tables consume nothing when they fail).
-// Every failure is recoverable and carries an empty failure value.
+using scanning::PrefixSet;
+
+inline constexpr combinators::ByteSet blank_bytes = combinators::ByteSet::of<combinators::BlankSet>();
+inline constexpr combinators::ByteSet count_first_bytes =
+    combinators::ByteSet::of<combinators::AsciiDigitSet>() | combinators::first_bytes(number_words);
+
+// The alternatives of the grammar entry, in the order they are tried, each
+// with the beginnings of its phrases: the keywords of its first table and,
+// where a keyword is shorter than four bytes, what the rule lets follow it.
+//
+// The ordinal reading comes before the bare weekday, so "quinta quinta-feira
+// de dez" is a fifth Thursday rather than a Thursday with text left over. The
+// next-week rule comes last: its failure is the one a failed parse reports.
+inline constexpr auto alternatives = std::tuple(
+    grammar::alternative<relative_day_rule>("relative_day", grammar::as_expr<RelativeDay>,
+                                            PrefixSet{}.add(relative_day_words)),
+    // "em" is followed by blanks and then by more blanks or the first byte of a count.
+    grammar::alternative<in_n_days_rule>(
+        "in_n_days", grammar::as_expr<InNDays>,
+        PrefixSet{}.add(in_n_days_introducers,
+                                     {blank_bytes,
+                                      blank_bytes | count_first_bytes})),
+    grammar::alternative<ordinal_weekday_of_month_rule>("ordinal_weekday_of_month",
+                                                        grammar::as_expr<OrdinalWeekdayOfMonth>,
+                                                        PrefixSet{}.add(ordinal_words)),
+    // The demonstrative is optional: a phrase begins with one or with a
+    // weekday name. A three-byte weekday name is a whole phrase, so anything
+    // may follow it.
+    grammar::alternative<this_week_weekday_rule>("this_week_weekday", grammar::as_expr<ThisWeekWeekday>,
+                                                 PrefixSet{}.add(demonstratives).add(weekday_spellings)),
+    grammar::alternative<next_week_weekday_rule>("next_week_weekday", grammar::as_expr<NextWeekWeekday>,
+                                                 PrefixSet{}.add(next_week_words)));
+
+using Entry = grammar::GrammarEntry<alternatives>;
+
+// The named rules, out of line, for the tests that hold each to its cases.
 Reply<RelativeDayKind> relative_day(Input& in);
 Reply<std::uint64_t> cardinal_number(Input& in);
 Reply<std::uint64_t> in_n_days(Input& in);
@@ -26,38 +62,7 @@ Reply<std::uint8_t> ordinal_word(Input& in);
 Reply<MonthOfYear> month_name(Input& in);
 Reply<OrdinalWeekdayOfMonth> ordinal_weekday_of_month(Input& in);
 
-// What the scanner needs to skip text safely.
-//
-// Whether some rule can read `byte` as part of a phrase. No phrase holds any
-// other byte, and no rule looks past the first other byte it meets.
-bool is_phrase_byte(char byte);
-
-// Every way of marking phrase beginnings that runs on this machine, the
-// fastest first: the portable one, which is exact, is always last. `find`
-// gives, with that marker, the first position at or after `pos` where a phrase
-// can begin by its first four bytes, or text.size(): every position where the
-// grammar entry succeeds is one it gives, and it gives only ASCII positions.
-// For the tests and benchmarks that hold the markers to each other.
-struct PhraseStartSearch {
-    const char* name;
-    scanning::MarkStarts mark;
-    std::size_t (*find)(std::string_view text, std::size_t pos);
-};
-std::span<const PhraseStartSearch> phrase_start_searches();
-
-// The scan of scanner.hpp with this grammar and its phrase starts, found with
-// the fastest search. Returns false when on_phrase asked to stop.
-bool scan_text(std::string_view text, PhraseSink on_phrase);
-
-// The same with a given search, marking `window_words` words of 64 positions
-// at a time, for the tests and benchmarks that hold the searches to each other.
-bool scan_text_with(std::string_view text, const PhraseStartSearch& search, std::size_t window_words,
-                    PhraseSink on_phrase);
-
-// The scan of word mode (words.hpp) with this grammar and the fastest search.
-bool scan_words(std::string_view text, PhraseSink on_phrase);
-
-// The grammar entry: the five kinds of phrase as an ordered choice.
+// The grammar entry: the alternatives above as an ordered choice.
 class HumanDateParserBrazillianPortugueseParser final : public DateGrammar {
 public:
     Reply<HumanDateExpr> read(Input& in) const override;

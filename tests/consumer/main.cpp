@@ -57,7 +57,7 @@ int main() {
         check(iso(relative_to(found[1].expr, now)) == "2024-05-30", "date 2");
         check(found[2].expr == HumanDateExpr{ThisWeekWeekday{DayOfWeek::Wednesday}}, "phrase 3");
     }
-    const std::vector<PhraseMatch> words = scan(text, Locale::PtBr, {.whole_words = true});
+    const std::vector<PhraseMatch> words = scan(text, Locale::PtBr, {.mode = ScanMode::WholeWords});
     check(words.size() == 2, "word mode drops the phrase inside \"quando\"");
 
     std::size_t streamed = 0;

@@ -252,7 +252,7 @@ TEST(Optional, PassesANonRecoverableFailureUp) {
 
 // ---- word tables ------------------------------------------------------------
 
-constexpr c::Words<int, 3> numbers[] = {
+constexpr c::KeywordRow<int, 3> numbers[] = {
     {1, {"one", "uno"}},
     {11, {"oneself"}},  // never reached: "one" is tried first and wins
     {2, {"two", "tw", "t"}},
@@ -282,7 +282,7 @@ TEST(WordTable, FailsWithoutConsuming) {
 // Rows whose spellings begin with different bytes, interleaved: whatever the
 // table does to find candidates quickly, the first spelling in table order
 // that matches must win.
-constexpr c::Words<int, 2> interleaved[] = {
+constexpr c::KeywordRow<int, 2> interleaved[] = {
     {1, {"xa", "b"}},
     {2, {"ba", "x"}},
     {3, {"xab", "bab"}},

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "locales/pt_br.hpp"
-#include "scanner.hpp"
+#include "scan_in_pieces.hpp"
+#include "scanning/scan_loop.hpp"
 #include "test_support.hpp"
 #include "utf8.hpp"
 
@@ -19,6 +20,8 @@ namespace quandora {
 namespace {
 
 namespace pt_br = locales::pt_br;
+using scanning::StartSearch;
+constexpr const scanning::PrefixSet& starts = pt_br::Entry::prefixes;
 
 const pt_br::HumanDateParserBrazillianPortugueseParser grammar{};
 
@@ -38,10 +41,9 @@ std::vector<PhraseMatch> plain_scan(std::string_view text) {
     }
 }
 
-std::vector<PhraseMatch> scan_with(const pt_br::PhraseStartSearch& search, std::string_view text,
-                                   std::size_t window_words) {
+std::vector<PhraseMatch> scan_with(const StartSearch& search, std::string_view text, std::size_t window_blocks) {
     std::vector<PhraseMatch> found;
-    pt_br::scan_text_with(text, search, window_words, [&](const PhraseMatch& match) {
+    scanning::scan_with<pt_br::Entry>(text, ScanMode::Anywhere, search, window_blocks, [&](const PhraseMatch& match) {
         found.push_back(match);
         return true;
     });
@@ -77,12 +79,12 @@ std::vector<PhraseMatch> scan_in_pieces(std::string_view text, std::size_t piece
 void expect_every_scan_is_plain(std::string_view text) {
     const std::vector<PhraseMatch> expected = plain_scan(text);
     EXPECT_EQ(scan(text, Locale::PtBr), expected);
-    // Windows of one word, of an odd number of words and of the most the
+    // Windows of one block, of an odd number of blocks and of the most the
     // finder marks at once, so that phrases and jumps cross their edges.
-    for (const pt_br::PhraseStartSearch& search : pt_br::phrase_start_searches()) {
-        for (const std::size_t window_words : {1u, 3u, 64u}) {
-            SCOPED_TRACE(std::string(search.name) + ", windows of " + std::to_string(window_words) + " words");
-            EXPECT_EQ(scan_with(search, text, window_words), expected);
+    for (const StartSearch& search : scanning::start_searches<starts>()) {
+        for (const std::size_t window_blocks : {1u, 3u, 64u}) {
+            SCOPED_TRACE(std::string(search.name) + ", windows of " + std::to_string(window_blocks) + " blocks");
+            EXPECT_EQ(scan_with(search, text, window_blocks), expected);
         }
     }
     for (const std::size_t piece_size : {1u, 7u, 64u, 4096u}) {
@@ -174,13 +176,13 @@ TEST(FastScan, FindsPhrasesAtEveryDistanceFromTheEnd) {
 
 TEST(FastScan, EverySearchReturnsTheSamePositionsFromEveryStart) {
     const std::string text = adversarial_texts()[10].text.substr(0, 3000);
-    const auto searches = pt_br::phrase_start_searches();
+    const auto searches = scanning::start_searches<starts>();
     ASSERT_FALSE(searches.empty());
     EXPECT_STREQ(searches.back().name, "portable");
     for (std::size_t pos = 0; pos <= text.size(); ++pos) {
-        const std::size_t expected = searches.back().find(text, pos);
-        for (const pt_br::PhraseStartSearch& search : searches) {
-            ASSERT_EQ(search.find(text, pos), expected) << search.name << " from " << pos;
+        const std::size_t expected = scanning::find_start<starts>(searches.back(), text, pos);
+        for (const StartSearch& search : searches) {
+            ASSERT_EQ(scanning::find_start<starts>(search, text, pos), expected) << search.name << " from " << pos;
         }
     }
 }

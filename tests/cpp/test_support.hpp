@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "quandora/grammar.hpp"
+#include "grammar.hpp"
 #include "quandora/quandora.hpp"
 
 namespace quandora {

@@ -11,7 +11,7 @@ namespace {
 using D = DayOfWeek;
 using M = MonthOfYear;
 
-constexpr ScanOptions whole_words{.whole_words = true};
+constexpr ScanOptions whole_words{.mode = ScanMode::WholeWords};
 
 // An expected phrase by its text; its span is found by searching the text
 // from the end of the previous one, which keeps the tables readable.

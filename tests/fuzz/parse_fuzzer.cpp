@@ -1,7 +1,7 @@
 // Arbitrary bytes (valid UTF-8 or not) through parse, scan, extract_all and
 // report. The scanner is compared with the plain loop it must be equal to:
-// the grammar entry at every character position, itself held to the five
-// rules tried in order, directly, with none of the entry's shortcuts. Each
+// the grammar entry at every character position, itself held to its
+// alternatives tried in order, directly, with none of the entry's shortcuts. Each
 // way the scanner finds candidates (every search this machine can run, and
 // scanning in pieces) must give the same. Word mode is compared with a plain
 // loop of its own in the same way.
@@ -19,12 +19,16 @@
 #include "quandora/parse.hpp"
 #include "quandora/report.hpp"
 #include "report_check.hpp"
+#include "scan_in_pieces.hpp"
+#include "scanning/scan_loop.hpp"
 #include "words.hpp"
 
 namespace {
 
 using namespace quandora;
 namespace pt_br = quandora::locales::pt_br;
+using scanning::StartSearch;
+constexpr const scanning::PrefixSet& starts = pt_br::Entry::prefixes;
 
 struct Attempt {
     std::optional<HumanDateExpr> expr;
@@ -37,28 +41,26 @@ bool is_plain_failure(const Reply<T>& reply) {
     return reply.failure().recoverable && reply.failure().value.empty();
 }
 
-// The grammar entry written out as the ordered choice of its five rules.
+// The grammar entry written out as the ordered choice of its alternatives,
+// each rule tried wherever it stands, with no test of its beginnings.
 Attempt read_directly(std::string_view text, std::size_t start) {
     Input in{text, start};
-    if (auto r = pt_br::relative_day(in)) return {RelativeDay{*r}, in.pos};
-    else FUZZ_CHECK(is_plain_failure(r));
-
-    in.pos = start;
-    if (auto r = pt_br::in_n_days(in)) return {InNDays{*r}, in.pos};
-    else FUZZ_CHECK(is_plain_failure(r));
-
-    in.pos = start;
-    if (auto r = pt_br::ordinal_weekday_of_month(in)) return {*r, in.pos};
-    else FUZZ_CHECK(is_plain_failure(r));
-
-    in.pos = start;
-    if (auto r = pt_br::this_week_weekday(in)) return {ThisWeekWeekday{*r}, in.pos};
-    else FUZZ_CHECK(is_plain_failure(r));
-
-    in.pos = start;
-    if (auto r = pt_br::next_week_weekday(in)) return {NextWeekWeekday{*r}, in.pos};
-    else FUZZ_CHECK(is_plain_failure(r));
-    return {std::nullopt, in.pos};
+    Attempt attempt{std::nullopt, start};
+    std::apply(
+        [&](const auto&... alternative) {
+            // Stops at the first success, as the choice does.
+            (([&] {
+                 in.pos = start;
+                 Reply<HumanDateExpr> reply = std::remove_cvref_t<decltype(alternative)>::read(in);
+                 attempt.pos = in.pos;
+                 if (reply) attempt.expr = *reply;
+                 else FUZZ_CHECK(is_plain_failure(reply));
+                 return attempt.expr.has_value();
+             }()) ||
+             ...);
+        },
+        pt_br::alternatives);
+    return attempt;
 }
 
 // The grammar object must agree with the plain choice, position included.
@@ -73,7 +75,7 @@ Attempt read_by_entry(std::string_view text, std::size_t start) {
 
 bool same(const Attempt& a, const Attempt& b) { return a.expr == b.expr && a.pos == b.pos; }
 
-// How far from either end of the text the entry is held to the five rules at
+// How far from either end of the text the entry is held to its alternatives at
 // every position. What the entry does at a position depends only on the bytes
 // from there on and on how near the end is, so the edges of many short and
 // long inputs cover every case, and the middle of a long input adds nothing
@@ -81,7 +83,7 @@ bool same(const Attempt& a, const Attempt& b) { return a.expr == b.expr && a.pos
 // takes, so the end edge still holds every phrase cut short by the end.
 constexpr std::size_t edge = 64;
 
-// Each of the five rules begins with a keyword, which reads nothing when it
+// Each alternative begins with a keyword, which reads nothing when it
 // does not match, and every keyword begins with a lowercase ASCII letter. So
 // where any other byte stands, or at the end, every rule fails where it
 // started, and the entry must do the same; running the rules there would only
@@ -90,7 +92,7 @@ bool no_rule_can_begin(std::string_view text, std::size_t pos) {
     return pos >= text.size() || text[pos] < 'a' || text[pos] > 'z';
 }
 
-// The entry at `pos`, held to the five rules tried directly wherever `direct`
+// The entry at `pos`, held to its alternatives tried directly wherever `direct`
 // asks for it and a rule can begin.
 Attempt read_checked(std::string_view text, std::size_t pos, bool direct) {
     const Attempt attempt = read_by_entry(text, pos);
@@ -106,7 +108,7 @@ Attempt read_checked(std::string_view text, std::size_t pos, bool direct) {
 // position; a phrase is recorded and the scan goes on after it; a failure
 // steps one whole character (one byte where not well formed). Near the edges
 // of the text, and wherever either finds a phrase, the entry must agree with
-// the five rules tried directly.
+// its alternatives tried directly.
 std::vector<PhraseMatch> scan_directly(std::string_view text) {
     std::vector<PhraseMatch> found;
     std::size_t pos = 0;
@@ -204,29 +206,28 @@ void check_parse(std::string_view text, bool valid) {
 
 // Every way of marking phrase starts built for this machine marks at least
 // the positions the portable marker, which is exact, marks: checked on every
-// whole word of 64 positions of the text, marked directly.
+// whole block of 64 positions of the text, marked directly.
 void check_marks_cover_exact_starts(std::string_view text) {
-    const auto searches = pt_br::phrase_start_searches();
-    constexpr std::size_t chunk_words = scanning::StartFinder::max_window_words;
-    // A marker reads three bytes past its last word.
-    const std::size_t words = text.size() < scanning::StartFinder::lookahead
-                                  ? 0
-                                  : (text.size() - scanning::StartFinder::lookahead) / 64;
+    using Finder = scanning::StartFinder<starts>;
+    const auto searches = scanning::start_searches<starts>();
+    constexpr std::size_t chunk_blocks = Finder::max_window_blocks;
+    // A marker reads three bytes past its last block.
+    const std::size_t blocks = text.size() < Finder::lookahead ? 0 : (text.size() - Finder::lookahead) / 64;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    std::uint64_t exact[chunk_words];
-    std::uint64_t marks[chunk_words];
-    for (std::size_t first = 0; first < words; first += chunk_words) {
-        const std::size_t count = std::min(chunk_words, words - first);
+    std::uint64_t exact[chunk_blocks];
+    std::uint64_t marks[chunk_blocks];
+    for (std::size_t first = 0; first < blocks; first += chunk_blocks) {
+        const std::size_t count = std::min(chunk_blocks, blocks - first);
         searches.back().mark(p + 64 * first, count, exact);
-        for (const pt_br::PhraseStartSearch& search : searches.first(searches.size() - 1)) {
+        for (const StartSearch& search : searches.first(searches.size() - 1)) {
             search.mark(p + 64 * first, count, marks);
-            for (std::size_t w = 0; w < count; ++w) FUZZ_CHECK((marks[w] & exact[w]) == exact[w]);
+            for (std::size_t b = 0; b < count; ++b) FUZZ_CHECK((marks[b] & exact[b]) == exact[b]);
         }
     }
 }
 
 // The scan with a marker taken in turn from every one built for this machine,
-// marking a window of 1 to 64 words so that window edges fall at many places
+// marking a window of 1 to 64 blocks so that window edges fall at many places
 // of the text, gives what scan gives. Each marker's own part is held to the
 // exact one above on every text, so one full scan per text is enough for the
 // finder's handling of windows and false marks.
@@ -239,23 +240,23 @@ void check_marks_cover_exact_starts(std::string_view text) {
 constexpr std::size_t search_check_limit = 512;
 
 void check_searches_agree(std::string_view text, const std::vector<PhraseMatch>& found) {
-    const auto searches = pt_br::phrase_start_searches();
+    const auto searches = scanning::start_searches<starts>();
     check_marks_cover_exact_starts(text);
 
-    const pt_br::PhraseStartSearch& search = searches[text.size() % searches.size()];
-    const std::size_t window_words = 1 + text.size() % scanning::StartFinder::max_window_words;
+    const StartSearch& search = searches[text.size() % searches.size()];
+    const std::size_t window_blocks = 1 + text.size() % scanning::StartFinder<starts>::max_window_blocks;
     std::vector<PhraseMatch> scanned;
-    pt_br::scan_text_with(text, search, window_words, [&](const PhraseMatch& match) {
+    scanning::scan_with<pt_br::Entry>(text, ScanMode::Anywhere, search, window_blocks, [&](const PhraseMatch& match) {
         scanned.push_back(match);
         return true;
     });
     FUZZ_CHECK(scanned == found);
 
     const auto agree_from = [&](std::size_t pos) {
-        const std::size_t expected = searches.back().find(text, pos);  // the portable one
+        const std::size_t expected = scanning::find_start<starts>(searches.back(), text, pos);  // the portable one
         FUZZ_CHECK(expected >= pos && expected <= text.size());
-        for (const pt_br::PhraseStartSearch& other : searches.first(searches.size() - 1))
-            FUZZ_CHECK(other.find(text, pos) == expected);
+        for (const StartSearch& other : searches.first(searches.size() - 1))
+            FUZZ_CHECK(scanning::find_start<starts>(other, text, pos) == expected);
     };
     if (text.size() > search_check_limit) return;
     agree_from(0);
@@ -268,7 +269,7 @@ void check_searches_agree(std::string_view text, const std::vector<PhraseMatch>&
 // Each piece is scanned afresh, so what happens at a boundary depends only on
 // the bytes of the pieces around it: it is compared on texts up to
 // `piece_check_limit` bytes, enough for pieces that double up to a marked
-// window of 16 words. On a longer text it would only repeat the same cases at
+// window of 16 blocks. On a longer text it would only repeat the same cases at
 // more boundaries, at the cost of a scan call per few bytes.
 constexpr std::size_t piece_check_limit = 1024;
 
@@ -316,7 +317,7 @@ std::vector<PhraseMatch> check_scan(std::string_view text) {
 }
 
 std::vector<PhraseMatch> check_word_scan(std::string_view text) {
-    std::vector<PhraseMatch> words = scan(text, Locale::PtBr, ScanOptions{.whole_words = true});
+    std::vector<PhraseMatch> words = scan(text, Locale::PtBr, ScanOptions{.mode = ScanMode::WholeWords});
     FUZZ_CHECK(words == word_scan_directly(text));
     return words;
 }
@@ -345,7 +346,7 @@ void check_collectors(std::string_view text, const std::vector<PhraseMatch>& fou
     });
     FUZZ_CHECK(streamed == found);
     FUZZ_CHECK(same_expressions(extract_all(text, Locale::PtBr), found));
-    const ScanOptions whole_words{.whole_words = true};
+    const ScanOptions whole_words{.mode = ScanMode::WholeWords};
     FUZZ_CHECK(same_expressions(extract_all(text, Locale::PtBr, whole_words), words));
 }
 

@@ -1,228 +1,34 @@
-// The four-byte beginnings a phrase can have, built at compile time from a
-// grammar's own keyword tables, and the fast search for them that lets the
-// scanner skip the positions where no phrase can begin.
+// The markers: each finds, for a block of 64 positions at a time, where a
+// member of a PrefixSet may begin.
+//
+// A marker sets bit i of masks[b] for every position 64 b + i (b < blocks)
+// of p where a member of Set begins, and possibly for a few where none does;
+// it reads p[0, 64 blocks + 3). The markers differ only in speed and in how
+// many non-members they let through; StartFinder tests each mark exactly.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <string_view>
 #include <utility>
 
-#include "combinators.hpp"
+#include "prefix_set.hpp"
 
-namespace quandora::prefixes {
+namespace quandora::scanning {
 
-using combinators::ByteSet;
-
-constexpr ByteSet any_byte() {
-    ByteSet set;
-    set.members.fill(true);
-    return set;
-}
-
-// A set of four-byte strings, each tagged with up to eight kinds (the bits of
-// a byte): a grammar tags each member with the kinds of phrase that can begin
-// with it. Kept as the distinct first-three-byte heads, each with the kinds of
-// every fourth byte.
-class PrefixSet {
-public:
-    using Kinds = std::uint8_t;
-    static constexpr std::size_t length = 4;
-    static constexpr std::size_t max_heads = 64;
-
-    struct Head {
-        std::array<unsigned char, length - 1> bytes{};
-        std::array<Kinds, 256> fourth{};
-    };
-
-    // Every text that begins with `word` and goes on, where the word is
-    // shorter than four bytes, with a byte of each of `followers` in turn; a
-    // position that neither covers may hold any byte. Tagged as kind 1.
-    //
-    // A word of one or two bytes with nothing said about what follows would
-    // stand for too many beginnings to be of use; the evaluation throws, which
-    // at compile time is an error.
-    constexpr PrefixSet& add(std::string_view word, std::initializer_list<ByteSet> followers = {}) {
-        std::array<ByteSet, length> at{};
-        const ByteSet* follower = followers.begin();
-        for (std::size_t i = 0; i < length; ++i) {
-            if (i < word.size()) {
-                at[i].members[byte(word[i])] = true;
-            } else if (follower != followers.end()) {
-                at[i] = *follower++;
-            } else {
-                at[i] = any_byte();
-            }
-        }
-        for (unsigned b0 = 0; b0 < 256; ++b0) {
-            if (!at[0].members[b0]) continue;
-            for (unsigned b1 = 0; b1 < 256; ++b1) {
-                if (!at[1].members[b1]) continue;
-                for (unsigned b2 = 0; b2 < 256; ++b2) {
-                    if (!at[2].members[b2]) continue;
-                    Head& head = head_for({static_cast<unsigned char>(b0), static_cast<unsigned char>(b1),
-                                           static_cast<unsigned char>(b2)});
-                    for (unsigned b3 = 0; b3 < 256; ++b3)
-                        if (at[3].members[b3]) head.fourth[b3] |= 1;
-                }
-            }
-        }
-        return *this;
-    }
-
-    template <std::size_t N>
-    constexpr PrefixSet& add(const std::string_view (&words)[N], std::initializer_list<ByteSet> followers = {}) {
-        for (const std::string_view word : words) add(word, followers);
-        return *this;
-    }
-    template <class T, std::size_t MaxSpellings, std::size_t Rows>
-    constexpr PrefixSet& add(const combinators::Words<T, MaxSpellings> (&table)[Rows]) {
-        for (const auto& row : table)
-            for (const std::string_view spelling : row.spellings) add(spelling);
-        return *this;
-    }
-
-    // Every member of `other` too, tagged with `kinds` (besides any kinds it
-    // has here already).
-    constexpr PrefixSet& add(const PrefixSet& other, Kinds kinds) {
-        for (std::size_t i = 0; i < other.count_; ++i) {
-            const Head& theirs = other.heads_[i];
-            Head& ours = head_for(theirs.bytes);
-            for (unsigned b = 0; b < 256; ++b)
-                if (theirs.fourth[b]) ours.fourth[b] |= kinds;
-        }
-        return *this;
-    }
-
-    // The kinds of the member that `rest` begins with, none when it begins
-    // with no member. With fewer than four bytes left, only the first byte is
-    // looked at: the kinds of every member that begins with it.
-    constexpr Kinds kinds_at(std::string_view rest) const {
-        if (rest.empty()) return 0;
-        Kinds kinds = 0;
-        for (std::size_t i = 0; i < count_; ++i) {
-            const Head& head = heads_[i];
-            if (rest.size() < length) {
-                if (head.bytes[0] == byte(rest[0]))
-                    for (const Kinds k : head.fourth) kinds |= k;
-            } else if (head.bytes[0] == byte(rest[0]) && head.bytes[1] == byte(rest[1]) &&
-                       head.bytes[2] == byte(rest[2])) {
-                return head.fourth[byte(rest[3])];
-            }
-        }
-        return kinds;
-    }
-
-    // Whether every byte that can begin a member is ASCII. The scanner relies
-    // on it: an ASCII byte is never inside a multi-byte character, so any
-    // position it jumps to is one the character-by-character loop visits too.
-    constexpr bool begins_only_with_ascii() const {
-        for (std::size_t i = 0; i < count_; ++i)
-            if (heads_[i].bytes[0] >= 0x80) return false;
-        return true;
-    }
-
-    constexpr std::size_t head_count() const { return count_; }
-    constexpr const Head& head(std::size_t i) const { return heads_[i]; }
-
-private:
-    static constexpr unsigned char byte(char c) { return static_cast<unsigned char>(c); }
-
-    constexpr Head& head_for(const std::array<unsigned char, length - 1>& bytes) {
-        for (std::size_t i = 0; i < count_; ++i)
-            if (heads_[i].bytes == bytes) return heads_[i];
-        if (count_ == max_heads) throw "too many distinct three-byte heads";
-        heads_[count_] = Head{bytes, {}};
-        return heads_[count_++];
-    }
-
-    std::array<Head, max_heads> heads_{};
-    std::size_t count_ = 0;
-};
-
-// ---- testing one position ----------------------------------------------------
-
-// Numbers the distinct values of a key over the heads, from 1, in order of
-// first appearance; 0 is left for "none".
-template <std::size_t N, class Key>
-constexpr std::size_t count_distinct(const PrefixSet& set, Key key) {
-    std::array<decltype(key(set.head(0))), N> seen{};
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < set.head_count(); ++i) {
-        bool found = false;
-        for (std::size_t j = 0; j < count; ++j) found = found || seen[j] == key(set.head(i));
-        if (!found) seen[count++] = key(set.head(i));
-    }
-    return count;
-}
-
-// Tables that test one position with four dependent loads and no branch:
-// byte 0 -> row, (row, byte 1) -> pair, (pair, byte 2) -> head, (head,
-// byte 3) -> kinds. Row, pair and head 0 mean "none".
-template <const PrefixSet& Set>
-struct ScalarTables {
-    static constexpr std::size_t rows = count_distinct<PrefixSet::max_heads>(
-        Set, [](const PrefixSet::Head& h) { return h.bytes[0]; });
-    static constexpr std::size_t pairs = count_distinct<PrefixSet::max_heads>(
-        Set, [](const PrefixSet::Head& h) { return std::pair(h.bytes[0], h.bytes[1]); });
-
-    std::array<std::uint8_t, 256> row_of_first{};
-    std::array<std::array<std::uint8_t, 256>, rows + 1> pair_of_second{};
-    std::array<std::array<std::uint8_t, 256>, pairs + 1> head_of_third{};
-    std::array<std::array<PrefixSet::Kinds, 256>, Set.head_count() + 1> kinds_of_fourth{};
-    // For the last three positions of a text.
-    std::array<PrefixSet::Kinds, 256> kinds_of_first{};
-
-    constexpr ScalarTables() {
-        std::size_t row_count = 0;
-        std::size_t pair_count = 0;
-        for (std::size_t i = 0; i < Set.head_count(); ++i) {
-            const PrefixSet::Head& head = Set.head(i);
-            const auto [b0, b1, b2] = head.bytes;
-            if (row_of_first[b0] == 0) row_of_first[b0] = static_cast<std::uint8_t>(++row_count);
-            std::uint8_t& pair = pair_of_second[row_of_first[b0]][b1];
-            if (pair == 0) pair = static_cast<std::uint8_t>(++pair_count);
-            head_of_third[pair][b2] = static_cast<std::uint8_t>(i + 1);
-            kinds_of_fourth[i + 1] = head.fourth;
-            for (const PrefixSet::Kinds k : head.fourth) kinds_of_first[b0] |= k;
-        }
-    }
-
-    // Four bytes must be readable at p.
-    constexpr PrefixSet::Kinds kinds_at(const unsigned char* p) const {
-        return kinds_of_fourth[head_of_third[pair_of_second[row_of_first[p[0]]][p[1]]][p[2]]][p[3]];
-    }
-
-    // The same as Set.kinds_at(rest).
-    constexpr PrefixSet::Kinds kinds_at(std::string_view rest) const {
-        const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
-        if (rest.size() >= PrefixSet::length) return kinds_at(p);
-        return rest.empty() ? 0 : kinds_of_first[p[0]];
-    }
-};
-
-template <const PrefixSet& Set>
-inline constexpr ScalarTables<Set> scalar_tables{};
-
-// ---- marking -------------------------------------------------------------------
-//
-// A marker sets bit i of masks[w] for every position 64 w + i (w < words)
-// of p where a member of Set begins, and possibly for a few where none does;
-// it reads p[0, 64 words + 3). The markers differ only in speed and in how many
-// non-members they let through; scanning::StartFinder tests each mark exactly.
+// The signature every marker has.
+using MarkStarts = void (*)(const unsigned char* p, std::size_t blocks, std::uint64_t* masks);
 
 // Portable, and exact: each position is tested with no branch at all.
 template <const PrefixSet& Set>
-void mark_portable(const unsigned char* p, std::size_t words, std::uint64_t* masks) {
+void mark_portable(const unsigned char* p, std::size_t blocks, std::uint64_t* masks) {
     static_assert(Set.begins_only_with_ascii());
     constexpr const ScalarTables<Set>& tables = scalar_tables<Set>;
-    for (std::size_t w = 0; w < words; ++w) {
+    for (std::size_t b = 0; b < blocks; ++b) {
         std::uint64_t mask = 0;
-        for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{tables.kinds_at(p + 64 * w + i) != 0} << i;
-        masks[w] = mask;
+        for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{tables.kinds_at(p + 64 * b + i) != 0} << i;
+        masks[b] = mask;
     }
 }
 
@@ -255,12 +61,12 @@ struct PairList {
 template <const PrefixSet& Set>
 inline constexpr PairList<Set> pair_list{};
 
-}  // namespace quandora::prefixes
+}  // namespace quandora::scanning
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-namespace quandora::prefixes {
+namespace quandora::scanning {
 
 // SSE2, part of every x86-64 processor: sixteen positions at a time. For each
 // two-byte pair of the set, the bytes at offsets 0, 1 and 2 are compared with
@@ -301,12 +107,12 @@ template <const PrefixSet& Set, std::size_t... I>
 }  // namespace sse2
 
 template <const PrefixSet& Set>
-void mark_sse2(const unsigned char* p, std::size_t words, std::uint64_t* masks) {
+void mark_sse2(const unsigned char* p, std::size_t blocks, std::uint64_t* masks) {
     static_assert(Set.begins_only_with_ascii());
-    for (std::size_t w = 0; w < words; ++w) {
+    for (std::size_t b = 0; b < blocks; ++b) {
         std::uint64_t mask = 0;
         for (unsigned quarter = 0; quarter < 4; ++quarter) {
-            const unsigned char* block = p + 64 * w + 16 * quarter;
+            const unsigned char* block = p + 64 * b + 16 * quarter;
             const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
             const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
             const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 2));
@@ -314,18 +120,18 @@ void mark_sse2(const unsigned char* p, std::size_t words, std::uint64_t* masks) 
                 sse2::all_pair_hits<Set>(b0, b1, b2, std::make_index_sequence<pair_list<Set>.size>{});
             mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << (16 * quarter);
         }
-        masks[w] = mask;
+        masks[b] = mask;
     }
 }
 
-}  // namespace quandora::prefixes
+}  // namespace quandora::scanning
 #endif
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define QUANDORA_HAVE_AVX2_SEARCH 1
 
-namespace quandora::prefixes {
+namespace quandora::scanning {
 
 // AVX2, chosen at run time where the processor has it: thirty-two positions
 // at a time, by nibble tables. The heads are put in eight buckets (one bit
@@ -448,17 +254,17 @@ namespace avx2 {
 }  // namespace avx2
 
 template <const PrefixSet& Set>
-[[gnu::target("avx2")]] void mark_avx2(const unsigned char* p, std::size_t words, std::uint64_t* masks) {
+[[gnu::target("avx2")]] void mark_avx2(const unsigned char* p, std::size_t blocks, std::uint64_t* masks) {
     static_assert(Set.begins_only_with_ascii());
     constexpr const NibbleTables& t = avx2_tables<Set>;
     const __m256i low0 = avx2::table(t.tables[0][0]), high0 = avx2::table(t.tables[0][1]);
     const __m256i low1 = avx2::table(t.tables[1][0]), high1 = avx2::table(t.tables[1][1]);
     const __m256i low2 = avx2::table(t.tables[2][0]), high2 = avx2::table(t.tables[2][1]);
     const __m256i low3 = avx2::table(t.tables[3][0]), high3 = avx2::table(t.tables[3][1]);
-    for (std::size_t w = 0; w < words; ++w) {
+    for (std::size_t b = 0; b < blocks; ++b) {
         std::uint64_t mask = 0;
         for (unsigned half = 0; half < 2; ++half) {
-            const unsigned char* block = p + 64 * w + 32 * half;
+            const unsigned char* block = p + 64 * b + 32 * half;
             __m256i allowed = avx2::buckets(avx2::load(block), low0, high0);
             allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 1), low1, high1));
             allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 2), low2, high2));
@@ -467,11 +273,11 @@ template <const PrefixSet& Set>
                 _mm256_movemask_epi8(_mm256_cmpeq_epi8(allowed, _mm256_setzero_si256())));
             mask |= std::uint64_t{~none} << (32 * half);
         }
-        masks[w] = mask;
+        masks[b] = mask;
     }
 }
 
 inline bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
 
-}  // namespace quandora::prefixes
+}  // namespace quandora::scanning
 #endif
