@@ -10,7 +10,7 @@
 //   QUANDORA_VERSION_*      the version
 //
 // Stable API: what these headers mark as stable keeps its meaning within a
-// minor release (0.1.x); the headers say so one by one. The combinators and
+// minor release (0.2.x); the headers say so one by one. The combinators and
 // grammar rules the parser is built from are not part of the installed API.
 #pragma once
 
