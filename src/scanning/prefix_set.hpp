@@ -38,19 +38,19 @@ public:
         std::array<Kinds, 256> fourth{};
     };
 
-    // Every text that begins with `word` and goes on, where the word is
+    // Every text that begins with `keyword` and goes on, where the keyword is
     // shorter than four bytes, with a byte of each of `followers` in turn; a
     // position that neither covers may hold any byte. Tagged as kind 1.
     //
-    // A word of one or two bytes with nothing said about what follows would
+    // A keyword of one or two bytes with nothing said about what follows would
     // stand for too many beginnings to be of use; the evaluation throws, which
     // at compile time is an error.
-    constexpr PrefixSet& add(std::string_view word, std::initializer_list<ByteSet> followers = {}) {
+    constexpr PrefixSet& add(std::string_view keyword, std::initializer_list<ByteSet> followers = {}) {
         std::array<ByteSet, length> at{};
         const ByteSet* follower = followers.begin();
         for (std::size_t i = 0; i < length; ++i) {
-            if (i < word.size()) {
-                at[i].members[byte(word[i])] = true;
+            if (i < keyword.size()) {
+                at[i].members[byte(keyword[i])] = true;
             } else if (follower != followers.end()) {
                 at[i] = *follower++;
             } else {
@@ -74,8 +74,8 @@ public:
     }
 
     template <std::size_t N>
-    constexpr PrefixSet& add(const std::string_view (&words)[N], std::initializer_list<ByteSet> followers = {}) {
-        for (const std::string_view word : words) add(word, followers);
+    constexpr PrefixSet& add(const std::string_view (&keywords)[N], std::initializer_list<ByteSet> followers = {}) {
+        for (const std::string_view keyword : keywords) add(keyword, followers);
         return *this;
     }
     template <class T, std::size_t MaxSpellings, std::size_t Rows>
