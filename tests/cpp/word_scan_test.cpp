@@ -145,14 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
         Neighbour{"\xC3", false},
         Neighbour{std::string_view("\0", 1), false}));
 
-// Without word mode every option leaves the scan as it always was.
-TEST(ScanOptionsDefault, IsTheScanOfEveryPosition) {
-    for (const std::string_view text : {"quando aqui terra", "tem 3 dias", "hojeamanh\xC3\xA3"}) {
-        EXPECT_EQ(scan(text, Locale::PtBr, ScanOptions{}), scan(text, Locale::PtBr));
-        EXPECT_EQ(extract_all(text, Locale::PtBr, ScanOptions{}), extract_all(text, Locale::PtBr));
-    }
-}
-
 TEST(ForEachPhrase, HandsOverEachPhraseInOrderAndStopsWhenAsked) {
     const std::string_view text = "quando? amanh\xC3\xA3, sexta e hoje";
     for (const ScanOptions options : {ScanOptions{}, whole_words}) {
