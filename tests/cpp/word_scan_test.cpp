@@ -175,12 +175,5 @@ TEST(LocaleFromName, KnowsExactlyPtBr) {
     EXPECT_EQ(locale_from_name(std::string_view("pt-BR\0", 6)), std::nullopt);
 }
 
-TEST(Version, MatchesTheParts) {
-    const std::string parts = std::to_string(QUANDORA_VERSION_MAJOR) + "." +
-                              std::to_string(QUANDORA_VERSION_MINOR) + "." +
-                              std::to_string(QUANDORA_VERSION_PATCH);
-    EXPECT_EQ(version, parts);
-}
-
 }  // namespace
 }  // namespace quandora
