@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "locales/pt_br.hpp"
@@ -99,10 +100,12 @@ std::string repeated(std::string_view unit, std::size_t bytes) {
     return text;
 }
 
-TEST(FastScan, AgreesWithThePlainLoopOnTheFortunesText) {
+// The suite DebianText runs as a CTest test of its own, so that a text that is
+// not installed shows as a skipped test there rather than inside a pass.
+TEST(DebianText, FastScanAgreesWithThePlainLoopOnTheFortunes) {
     const char* path = "/usr/share/games/fortunes/brasil";
     std::ifstream file(path, std::ios::binary);
-    if (!file) GTEST_SKIP() << path << " is absent (Debian package fortunes-br)";
+    if (!file) GTEST_SKIP() << "cannot read " << path << " (Debian package fortunes-br)";
     std::ostringstream bytes;
     bytes << file.rdbuf();
     const std::string text = bytes.str();
@@ -153,6 +156,14 @@ std::vector<Adversarial> adversarial_texts() {
     return texts;
 }
 
+std::string adversarial_text(std::string_view name) {
+    for (Adversarial& a : adversarial_texts()) {
+        if (a.name == name) return std::move(a.text);
+    }
+    ADD_FAILURE() << "no adversarial text named " << name;
+    return {};
+}
+
 class FastScanAdversarial : public ::testing::TestWithParam<Adversarial> {};
 
 TEST_P(FastScanAdversarial, AgreesWithThePlainLoop) { expect_every_scan_is_plain(GetParam().text); }
@@ -175,7 +186,8 @@ TEST(FastScan, FindsPhrasesAtEveryDistanceFromTheEnd) {
 }
 
 TEST(FastScan, EverySearchReturnsTheSamePositionsFromEveryStart) {
-    const std::string text = adversarial_texts()[10].text.substr(0, 3000);
+    // Dense with candidates that are not phrases, so the searches stop often.
+    const std::string text = adversarial_text("near misses").substr(0, 3000);
     const auto searches = scanning::start_searches<starts>();
     ASSERT_FALSE(searches.empty());
     EXPECT_STREQ(searches.back().name, "portable");

@@ -22,10 +22,12 @@ std::vector<HumanDateExpr> exprs_of(const std::vector<PhraseMatch>& matches) {
     return exprs;
 }
 
+// Default options are the plain scan: every case is checked both ways.
 void expect_scan(std::string_view text, const std::vector<PhraseMatch>& expected) {
     EXPECT_EQ(scan(text, Locale::PtBr), expected);
     EXPECT_EQ(scan(text, Locale::PtBr, ScanOptions{}), expected);
     EXPECT_EQ(extract_all(text, Locale::PtBr), exprs_of(expected));
+    EXPECT_EQ(extract_all(text, Locale::PtBr, ScanOptions{}), exprs_of(expected));
 }
 
 struct ScanCase {

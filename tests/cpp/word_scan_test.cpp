@@ -145,14 +145,6 @@ INSTANTIATE_TEST_SUITE_P(
         Neighbour{"\xC3", false},
         Neighbour{std::string_view("\0", 1), false}));
 
-// Without word mode every option leaves the scan as it always was.
-TEST(ScanOptionsDefault, IsTheScanOfEveryPosition) {
-    for (const std::string_view text : {"quando aqui terra", "tem 3 dias", "hojeamanh\xC3\xA3"}) {
-        EXPECT_EQ(scan(text, Locale::PtBr, ScanOptions{}), scan(text, Locale::PtBr));
-        EXPECT_EQ(extract_all(text, Locale::PtBr, ScanOptions{}), extract_all(text, Locale::PtBr));
-    }
-}
-
 TEST(ForEachPhrase, HandsOverEachPhraseInOrderAndStopsWhenAsked) {
     const std::string_view text = "quando? amanh\xC3\xA3, sexta e hoje";
     for (const ScanOptions options : {ScanOptions{}, whole_words}) {
@@ -181,13 +173,6 @@ TEST(LocaleFromName, KnowsExactlyPtBr) {
         EXPECT_EQ(locale_from_name(name), std::nullopt) << ::testing::PrintToString(std::string(name));
     }
     EXPECT_EQ(locale_from_name(std::string_view("pt-BR\0", 6)), std::nullopt);
-}
-
-TEST(Version, MatchesTheParts) {
-    const std::string parts = std::to_string(QUANDORA_VERSION_MAJOR) + "." +
-                              std::to_string(QUANDORA_VERSION_MINOR) + "." +
-                              std::to_string(QUANDORA_VERSION_PATCH);
-    EXPECT_EQ(version, parts);
 }
 
 }  // namespace

@@ -1,11 +1,25 @@
-"""Small helpers for the reliability checks: memory readings and a runner for
-scripts that must start in a fresh interpreter."""
+"""Small helpers for the reliability checks: expressions and dates that reach
+each outcome of relative_to, memory readings and a runner for scripts that must
+start in a fresh interpreter."""
 
+import datetime
 import gc
 import subprocess
 import sys
 import textwrap
 import tracemalloc
+
+from cases import pt
+
+# relative_to gives a date for EXPR and OTHER, None for ABSENT (February has
+# no fifth Monday), and raises for TOO_FAR and for EXPR from LAST_DAY (both
+# past the dates Python has). NOW_TIME is a datetime, which counts as its date.
+EXPR = pt("amanhã")
+OTHER = pt("próxima sexta")
+ABSENT = pt("quinta segunda de fevereiro")
+TOO_FAR = pt("daqui 3000000000 dias")
+LAST_DAY = datetime.date(9999, 12, 31)
+NOW_TIME = datetime.datetime(2024, 5, 15, 10, 30)
 
 
 def rss_bytes():

@@ -16,7 +16,17 @@ import pytest
 
 import quandora
 from cases import LOCALE, REFERENCE, pt
-from reliability_helpers import call_many, rss_bytes, traced_growth
+from reliability_helpers import (
+    ABSENT,
+    EXPR,
+    LAST_DAY,
+    NOW_TIME,
+    OTHER,
+    TOO_FAR,
+    call_many,
+    rss_bytes,
+    traced_growth,
+)
 
 
 class DateWithOtherFields(datetime.date):
@@ -25,12 +35,6 @@ class DateWithOtherFields(datetime.date):
     year = property(lambda self: 1999)
 
 
-EXPR = pt("amanhã")
-OTHER = pt("próxima sexta")
-ABSENT = pt("quinta segunda de fevereiro")
-TOO_FAR = pt("daqui 3000000000 dias")
-LAST_DAY = datetime.date(9999, 12, 31)
-NOW_TIME = datetime.datetime(2024, 5, 15, 10, 30)
 TEXT = "próxima sexta"
 MIXED = "hoje, amanhã e depois de amanhã; daqui 3 dias, primeira segunda de março, esta sexta"
 

@@ -15,15 +15,7 @@ import pytest
 import quandora
 from cases import LOCALE, REFERENCE, pt
 from cases import days as day
-from reliability_helpers import run_fresh_interpreter
-
-
-EXPR = pt("amanhã")
-OTHER = pt("próxima sexta")
-ABSENT = pt("quinta segunda de fevereiro")
-TOO_FAR = pt("daqui 3000000000 dias")
-LAST_DAY = datetime.date(9999, 12, 31)
-NOW_TIME = datetime.datetime(2024, 5, 15, 10, 30)
+from reliability_helpers import ABSENT, LAST_DAY, NOW_TIME, OTHER, TOO_FAR, run_fresh_interpreter
 
 
 @pytest.mark.parametrize("text", [
