@@ -10,6 +10,7 @@ Usage: build_short.py            rewrite short_texts.jsonl
        build_short.py --check    fail if short_texts.jsonl differs from a fresh build
 """
 
+import hashlib
 import json
 import pathlib
 import re
@@ -28,8 +29,12 @@ HEADER = re.compile(r"@@ (s\d{4}) ([a-z]+)$")
 
 
 def part_of(record_id):
-    """Every third record by number is frozen for testing: s0003, s0006, ..."""
-    return "test" if int(record_id[1:]) % 3 == 0 else "tune"
+    """About one record in three is frozen for testing, picked by a hash of its id.
+
+    Ids follow the order of writing, and a writer's rhythm (a date, a look-alike, a
+    date...) can line up with "every third id"; the hash keeps the part independent of it.
+    """
+    return "test" if int(hashlib.sha256(record_id.encode("ascii")).hexdigest(), 16) % 3 == 0 else "tune"
 
 
 def read_source(path):
