@@ -5,7 +5,30 @@ import json
 import pathlib
 import sys
 
+import keywords
+
 HERE = pathlib.Path(__file__).resolve().parent.parent
+
+
+def _heads(phrase):
+    return {h.word for h in keywords.hits(phrase["text"])}
+
+
+def _rejected(record, words, why):
+    return any(x["why"] == why and x["text"].lower() in words for x in record["rejects"])
+
+
+CATEGORIES = {
+    "ter as a verb": lambda r: _rejected(r, {"ter"}, "verb_ter"),
+    "segunda/quarta/quinta as an ordinal": lambda r: _rejected(r, {"segunda", "quarta", "quinta"}, "ordinal"),
+    "a capitalised phrase": lambda r: any(any(c.isupper() for c in p["text"]) for p in r["phrases"]),
+    "ter/seg/qua/sex/dom as a weekday": lambda r: any(_heads(p) & {"ter", "seg", "qua", "sex", "dom"} for p in r["phrases"]),
+    "a keyword inside an identifier": lambda r: any(x["why"] == "identifier" for x in r["rejects"]),
+    "a duration": lambda r: any(x["why"] == "duration" for x in r["rejects"]),
+    "hoje em dia": lambda r: any(x["why"] == "hoje_em_dia" for x in r["rejects"]),
+    "a date phrase of the language": lambda r: bool(r["phrases"]),
+    "no date phrase of the language": lambda r: not r["phrases"],
+}
 
 
 def main():
@@ -20,6 +43,10 @@ def main():
     for t in sorted(by_tag):
         c = by_tag[t]
         print(f"  {t:28} {c['tune'] + c['test']:4}  ({c['tune']}/{c['test']})")
+    print("\ntexts holding (tune/test):")
+    for name, holds in CATEGORIES.items():
+        c = collections.Counter(r["part"] for r in records if holds(r))
+        print(f"  {name:52} {c['tune'] + c['test']:4}  ({c['tune']}/{c['test']})")
     words = collections.Counter()
     for r in records:
         for p in r["phrases"]:
