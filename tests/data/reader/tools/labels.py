@@ -12,7 +12,9 @@ WHY = {
     "hoje_em_dia": "hoje in 'hoje em dia' (nowadays)",
     "identifier": "part of a file name, host name, variable, URL, address or handle",
     "duration": "a length of time, not a day ('em dois dias' = within two days)",
-    "noun_sense": "another word or sense: a name, a title, a unit, a foreign word, 'daqui' = from here",
+    "noun_sense": "another word or sense: a name, a title, a unit, a foreign word, the word itself"
+                  " talked about, 'o amanhã' (the future), 'daqui' = from here",
+    "inside_word": "a piece of a longer word cut by a space or a lost letter ('car ter' for caráter)",
     "outside_language": "a date or time said in a way the phrase language does not hold",
 }
 
