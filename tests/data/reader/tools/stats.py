@@ -56,6 +56,18 @@ def main():
     print("\ndecisions:")
     for key, n in sorted(words.items()):
         print(f"  {' '.join(key):40} {n}")
+    for name in ("fortunes-br", "focalinux"):
+        with (HERE / f"{name}.labels.jsonl").open(encoding="utf-8") as f:
+            header, *items = [json.loads(line) for line in f]
+        print(f"\n{name} {header['version']} ({header['text_bytes']} bytes, test from byte {header['test_from_byte']}):")
+        counts = collections.Counter()
+        for item in items:
+            what = ("phrase " + item["expr"].split(":")[0]) if item["kind"] == "phrase" else \
+                f"reject {item['text'].lower() if ' ' not in item['text'] else 'em N dia(s)'} {item['why']}"
+            counts[what, item["part"]] += 1
+        for what in sorted({w for w, _ in counts}):
+            print(f"  {what:40} {counts[what, 'tune'] + counts[what, 'test']:4}  "
+                  f"({counts[what, 'tune']}/{counts[what, 'test']})")
 
 
 if __name__ == "__main__":
