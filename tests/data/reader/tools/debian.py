@@ -65,12 +65,12 @@ def installed_version(package):
 
 def load(name):
     """The text, after checking the package version and every file's sha256 against the pin."""
-    spec, pin = TEXTS[name], _pin()[name]
-    version = installed_version(spec["package"])
+    source, pin = TEXTS[name], _pin()[name]
+    version = installed_version(source["package"])
     if version != pin["version"]:
-        raise PinError(f"{spec['package']} {version} is installed; the labels are for {pin['version']}")
+        raise PinError(f"{source['package']} {version} is installed; the labels are for {pin['version']}")
     pieces = []
-    for (path, encoding), pinned in zip(spec["files"], pin["files"]):
+    for (path, encoding), pinned in zip(source["files"], pin["files"]):
         raw = pathlib.Path(path).read_bytes()
         if hashlib.sha256(raw).hexdigest() != pinned["sha256"]:
             raise PinError(f"{path} differs from the pinned file")
@@ -85,14 +85,14 @@ def load(name):
 
 def make_pin(name):
     """The pin record of the installed files (used once, when the labels were started)."""
-    spec = TEXTS[name]
+    source = TEXTS[name]
     files, pieces = [], []
-    for path, encoding in spec["files"]:
+    for path, encoding in source["files"]:
         raw = pathlib.Path(path).read_bytes()
         files.append({"path": path, "sha256": hashlib.sha256(raw).hexdigest(), "bytes": len(raw), "encoding": encoding})
         pieces.append((gzip.decompress(raw) if path.endswith(".gz") else raw).decode(encoding))
     data = "".join(pieces).encode("utf-8")
-    return {"package": spec["package"], "version": installed_version(spec["package"]), "files": files,
+    return {"package": source["package"], "version": installed_version(source["package"]), "files": files,
             "text_bytes": len(data), "text_sha256": hashlib.sha256(data).hexdigest(),
             "test_from_byte": test_from(data)}
 
