@@ -15,6 +15,7 @@ Usage: debian.py hits NAME          list the keyword hits with context (for labe
        debian.py build NAME         rebuild NAME.labels.jsonl from NAME.decisions
        debian.py check NAME         fail unless the pin holds and the labels are what the decisions build
        debian.py text NAME          write the text to standard output
+       debian.py pin NAME           print the pin record of the installed files
 
 A decisions file has one line per hit, tab-separated: the hit's byte offset, the hit as
 written, then "+" and the phrase as written (the phrase holds the hit), or "-" and a
