@@ -170,7 +170,7 @@ void BM_scan_fortunes_by_search(benchmark::State& state) {
     static const std::string text = repeated_to(fortunes(), ten_mb);
     for (auto _ : state) {
         std::size_t phrases = 0;
-        scanning::scan_with<locales::pt_br::Entry>(text, ScanMode::Anywhere, searches[index],
+        scanning::scan_with<locales::pt_br::Language>(text, ScanMode::Anywhere, searches[index],
                                                    scanning::StartFinder<starts>::max_window_blocks,
                                                    [&](const PhraseMatch&) {
             ++phrases;

@@ -9,12 +9,14 @@
 
 namespace quandora {
 
-// Calls fn(std::type_identity<Entry>{}) with the grammar entry of `locale`
-// (grammar_entry.hpp), so that the caller's code is made for that grammar.
+// Calls fn(std::type_identity<Language>{}) with the language of `locale`: its
+// grammar entry (Language::Entry, grammar_entry.hpp) and its reader's test of
+// the words around a phrase (Language::reads_as_date), so that the caller's
+// code is made for that language.
 template <class Fn>
-decltype(auto) with_grammar_entry([[maybe_unused]] Locale locale, Fn&& fn) {
-    // "pt-BR" is the only locale, so every value selects its grammar.
-    return std::forward<Fn>(fn)(std::type_identity<locales::pt_br::Entry>{});
+decltype(auto) with_language([[maybe_unused]] Locale locale, Fn&& fn) {
+    // "pt-BR" is the only locale, so every value selects its language.
+    return std::forward<Fn>(fn)(std::type_identity<locales::pt_br::Language>{});
 }
 
 // The grammar object of `locale`; grammar objects are stateless, so one is

@@ -50,9 +50,10 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale, Sc
 }
 
 bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options, PhraseSink on_phrase) {
-    return with_grammar_entry(locale, [&]<class Entry>(std::type_identity<Entry>) {
-        return scanning::scan_with<Entry>(input, options.mode, scanning::fastest_search<Entry::prefixes>(),
-                                          scanning::StartFinder<Entry::prefixes>::max_window_blocks, on_phrase);
+    return with_language(locale, [&]<class Language>(std::type_identity<Language>) {
+        using Entry = typename Language::Entry;
+        return scanning::scan_with<Language>(input, options.mode, scanning::fastest_search<Entry::prefixes>(),
+                                             scanning::StartFinder<Entry::prefixes>::max_window_blocks, on_phrase);
     });
 }
 

@@ -2,6 +2,7 @@
 #include "words.hpp"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -28,6 +29,55 @@ bool word_character_before(std::string_view text, std::size_t pos) {
         if ((static_cast<std::uint8_t>(text[start]) & 0xC0) != 0x80) break;
     }
     return false;
+}
+
+namespace {
+
+bool is_joiner(char c) { return c == '_'; }
+
+}  // namespace
+
+bool reader_word_starts_at(std::string_view text, std::size_t pos) {
+    if (!word_character_at(text, pos)) return false;
+    if (pos == 0) return true;
+    const char before = text[pos - 1];
+    if (is_joiner(before)) return false;
+    if (before == '.') return !word_character_before(text, pos - 1);
+    return !word_character_before(text, pos);
+}
+
+bool reader_word_ends_at(std::string_view text, std::size_t end) {
+    if (end >= text.size()) return true;
+    const char after = text[end];
+    if (is_joiner(after) || word_character_at(text, end)) return false;
+    // A full stop continues the word when a word character stands on both
+    // sides: the one inside the phrase ("dom" in "smtp.hostname.dom.br") or
+    // the phrase's own stop ("dom." in "dom.br").
+    if (after == '.') return !(word_character_before(text, end) && word_character_at(text, end + 1));
+    return true;
+}
+
+Neighbour word_before(std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end > 0 && pos - end <= max_gap && !word_character_before(text, end)) --end;
+    if (end == 0 || pos - end > max_gap) return {{}, text.substr(end, pos - end)};
+    std::size_t start = end;
+    while (start > 0 && end - start < max_word && word_character_before(text, start)) {
+        // Back over one whole character: to the last byte that begins one.
+        do --start;
+        while (start > 0 && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80);
+    }
+    return {text.substr(start, end - start), text.substr(end, pos - end)};
+}
+
+Neighbour word_after(std::string_view text, std::size_t pos) {
+    std::size_t start = pos;
+    while (start < text.size() && start - pos <= max_gap && !word_character_at(text, start))
+        start += utf8::step(text, start);
+    if (start >= text.size() || start - pos > max_gap) return {{}, text.substr(pos, std::min(start, text.size()) - pos)};
+    std::size_t end = start;
+    while (end < text.size() && end - start < max_word && word_character_at(text, end)) end += utf8::step(text, end);
+    return {text.substr(start, end - start), text.substr(pos, start - pos)};
 }
 
 }  // namespace quandora::words

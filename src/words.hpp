@@ -31,4 +31,32 @@ inline bool ends_at_word_end(std::string_view text, std::size_t end) {
     return !word_character_before(text, end) || !word_character_at(text, end);
 }
 
+// Words as a reader sees them, where an identifier is one word: a word also
+// runs on through '_', and through a '.' that has a word character on each
+// side, so that smtp.hostname.dom and tel_dom_fmt hold no weekday, while the
+// full stop that ends an abbreviation ("dom.") or a sentence ends the word.
+
+// Whether a reader's word begins at `pos`.
+bool reader_word_starts_at(std::string_view text, std::size_t pos);
+
+// Whether a reader's word ends at `end`: nothing at `end` continues the word
+// that the character before it belongs to.
+bool reader_word_ends_at(std::string_view text, std::size_t end);
+
+// A word next to a position, and the characters between them.
+struct Neighbour {
+    std::string_view word;  // empty when there is none near enough
+    std::string_view gap;   // what separates it from the position
+};
+
+// The word (a run of word characters) that ends nearest before `pos`, and
+// the word that begins nearest at or after `pos`. Only a few bytes of text
+// are looked at, so that the cost does not grow with the text: a word further
+// than `max_gap` bytes away, or one longer than `max_word` bytes (cut to its
+// last or first bytes), is as good as none to a reader's rules.
+inline constexpr std::size_t max_gap = 24;
+inline constexpr std::size_t max_word = 32;
+Neighbour word_before(std::string_view text, std::size_t pos);
+Neighbour word_after(std::string_view text, std::size_t pos);
+
 }  // namespace quandora::words

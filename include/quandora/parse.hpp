@@ -62,6 +62,26 @@ enum class ScanMode : std::uint8_t {
     // of the letter they follow. Every other character, and every byte that
     // is not part of well-formed UTF-8, separates words.
     WholeWords,
+
+    // Reader mode: a phrase where a person reading the text would take it for
+    // a date. It is a whole word as a reader sees words, where an identifier
+    // is one word (letters joined by "_" or digits, or by a "." with a letter
+    // or digit on both sides: smtp.hostname.dom, tel_dom_fmt); an
+    // abbreviation's own full stop ("dom.") stays part of the phrase.
+    //
+    // A phrase written with capitals, the first letter of its words or all of
+    // it ("Hoje", "Próxima Sexta", "HOJE"), is read as that same phrase, and
+    // its span covers it as written.
+    //
+    // A word that is a date only in some places needs the context of one: the
+    // abbreviations "ter", "seg", "qua", "qui", "sex" and "dom" count after a
+    // preposition of time, before a time, with their full stop or in a list
+    // of weekdays; "segunda", "terça", "quarta", "quinta" and "sexta" do not
+    // count as ordinals ("segunda vez", "a quinta série"); "hoje em dia" is
+    // no day; "em dois dias" is no date where it is a duration ("li o livro
+    // em dois dias"). The phrases are those of the language: nothing outside
+    // it ("semana que vem", "ontem") is found.
+    Reader,
 };
 
 struct ScanOptions {

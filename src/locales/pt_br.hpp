@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <tuple>
 
 #include "../grammar.hpp"
@@ -13,6 +14,7 @@
 #include "pt_br_rules.hpp"
 #include "pt_br_words.hpp"
 #include "quandora/expr.hpp"
+#include "quandora/parse.hpp"
 
 namespace quandora::locales::pt_br {
 
@@ -50,6 +52,16 @@ inline constexpr auto alternatives = std::tuple(
                                                  PrefixSet{}.add(next_week_words)));
 
 using Entry = grammar::GrammarEntry<alternatives>;
+
+// What the scanner needs of this language: its grammar entry, and its
+// reader's test of the words around a phrase (pt_br_reader.cpp).
+struct Language {
+    using Entry = pt_br::Entry;
+
+    // Whether a reader takes the phrase `match` of `text`, a whole word
+    // there, for a date. Compares words without regard to capitals.
+    static bool reads_as_date(std::string_view text, const PhraseMatch& match);
+};
 
 // The named rules, out of line, for the tests that hold each to its cases.
 Reply<RelativeDayKind> relative_day(Input& in);

@@ -1,22 +1,28 @@
 // The scan modes: where a scan may try a phrase, and which phrases it keeps.
 //
-// Each mode is a type with two questions, asked by the one scan loop
-// (scan_loop.hpp): may a phrase begin at `pos`, and may one that the grammar
-// read end at `end`. The default mode answers yes at compile time, so its
-// loop is the plain one with nothing added.
+// Each mode is a value that the one scan loop (scan_loop.hpp) asks two
+// questions: may a phrase begin at this start (may_begin), and is the phrase
+// the grammar read there one to report (keeps). The default mode answers both
+// at compile time, so its loop is the plain one with nothing added.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
 #include "../words.hpp"
+#include "letter_case.hpp"
+#include "quandora/parse.hpp"
 
 namespace quandora::scanning {
 
 // Every phrase wherever it begins, also inside a word.
 struct AnywhereMode {
     static constexpr bool may_begin(std::string_view, std::size_t) { return true; }
-    static constexpr bool may_end(std::string_view, std::size_t) { return true; }
+
+    template <class Language>
+    static constexpr bool keeps(std::string_view, const PhraseMatch&) {
+        return true;
+    }
 };
 
 // A phrase only where a word begins, kept only where it ends a word too. The
@@ -29,7 +35,39 @@ struct WholeWordsMode {
     static bool may_begin(std::string_view text, std::size_t pos) {
         return words::word_character_at(text, pos) && !words::word_character_before(text, pos);
     }
-    static bool may_end(std::string_view text, std::size_t end) { return words::ends_at_word_end(text, end); }
+
+    template <class Language>
+    static bool keeps(std::string_view text, const PhraseMatch& match) {
+        return words::ends_at_word_end(text, match.end);
+    }
+};
+
+// A phrase where a reader would take it for a date. The scan runs on a copy
+// of the text with its capitals made lower case (letter_case.hpp), which
+// keeps every offset, so that a phrase written with capitals is read as the
+// same phrase; the text as written decides the rest. A phrase stands as a
+// reader's word of its own (words.hpp), so that an identifier holds none; its
+// words are written in one of the ways a person writes them; and the
+// language's own test of the words around it (Language::reads_as_date) takes
+// it for a date.
+//
+// `written` is the text as written, and `offset` where the folded text being
+// scanned begins in it.
+struct ReaderMode {
+    std::string_view written;
+    std::size_t offset = 0;
+
+    bool may_begin(std::string_view, std::size_t pos) const {
+        return words::reader_word_starts_at(written, offset + pos);
+    }
+
+    template <class Language>
+    bool keeps(std::string_view, const PhraseMatch& match) const {
+        const PhraseMatch as_written{match.expr, offset + match.start, offset + match.end};
+        return words::reader_word_ends_at(written, as_written.end) &&
+               letter_case::is_written_case(written.substr(as_written.start, as_written.end - as_written.start)) &&
+               Language::reads_as_date(written, as_written);
+    }
 };
 
 }  // namespace quandora::scanning

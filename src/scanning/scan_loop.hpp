@@ -1,17 +1,20 @@
 // The scan: a grammar entry tried at the positions where a phrase can begin.
 //
-// Knows no locale. A grammar entry (grammar_entry.hpp) gives it the set of
-// four-byte beginnings of its phrases (Entry::prefixes) and its ordered choice
-// at a position whose kinds are known (Entry::read_at); a mode (modes.hpp)
-// says where a phrase may begin and end.
+// Knows no locale. A language gives it its grammar entry (grammar_entry.hpp):
+// the set of four-byte beginnings of its phrases (Entry::prefixes) and its
+// ordered choice at a position whose kinds are known (Entry::read_at); a mode
+// (modes.hpp) says where a phrase may begin and which to keep.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "../grammar.hpp"
+#include "letter_case.hpp"
 #include "modes.hpp"
+#include "pieces.hpp"
 #include "quandora/parse.hpp"
 #include "searches.hpp"
 #include "start_finder.hpp"
@@ -31,40 +34,78 @@ namespace quandora::scanning {
 // one function, in which the intermediate replies of the rules fold away.
 //
 // Returns false when on_phrase asked to stop.
-template <class Entry, class Mode>
-[[gnu::flatten]] bool scan_loop(std::string_view text, const StartSearch& search, std::size_t window_blocks,
-                                PhraseSink on_phrase) {
+template <class Language, class Mode>
+[[gnu::flatten]] bool scan_loop(std::string_view text, const Mode& mode, const StartSearch& search,
+                                std::size_t window_blocks, PhraseSink on_phrase) {
+    using Entry = typename Language::Entry;
     StartFinder<Entry::prefixes> starts(text, search.mark, window_blocks);
     std::size_t pos = 0;
     for (;;) {
         const Start start = starts.next(pos);
         if (start.pos >= text.size()) return true;
-        if (Mode::may_begin(text, start.pos)) {
+        if (mode.may_begin(text, start.pos)) {
             Input in{text, start.pos};
             Reply<HumanDateExpr> reply = Entry::read_at(in, start.kinds);
-            if (reply && in.pos > start.pos && Mode::may_end(text, in.pos)) {
-                if (!on_phrase(PhraseMatch{std::move(*reply), start.pos, in.pos})) return false;
-                pos = in.pos;
-                continue;
+            if (reply && in.pos > start.pos) {
+                PhraseMatch match{std::move(*reply), start.pos, in.pos};
+                if (mode.template keeps<Language>(text, match)) {
+                    if (!on_phrase(match)) return false;
+                    pos = in.pos;
+                    continue;
+                }
             }
         }
         pos = start.pos + 1;
     }
 }
 
+// Reader mode scans a copy of the text folded to lower case, a piece at a
+// time so that the copy stays small: each piece ends just after a byte that
+// no phrase holds (pieces.hpp), and grows while it holds none.
+template <class Language>
+bool scan_reading(std::string_view text, const StartSearch& search, std::size_t window_blocks,
+                  PhraseSink on_phrase) {
+    constexpr std::size_t piece_size = 64 * 1024;
+    std::string folded;
+    std::size_t begin = 0;
+    std::size_t size = piece_size;
+    while (begin < text.size()) {
+        const std::string_view piece = text.substr(begin, size);
+        const bool last = begin + piece.size() == text.size();
+        folded.resize(piece.size());
+        letter_case::fold(piece, folded.data());
+        const std::size_t length = last ? piece.size() : scannable_length(folded, Language::Entry::phrase_bytes);
+        if (length == 0) {
+            size *= 2;
+            continue;
+        }
+        const bool go_on = scan_loop<Language>(std::string_view(folded.data(), length), ReaderMode{text, begin}, search,
+                                               window_blocks, [&](const PhraseMatch& match) {
+                                                   return on_phrase(
+                                                       PhraseMatch{match.expr, begin + match.start, begin + match.end});
+                                               });
+        if (!go_on) return false;
+        begin += length;
+        size = piece_size;
+    }
+    return true;
+}
+
 // The scan in the given mode, with the given search and a window of
 // `window_blocks` blocks (the core scans with the fastest search and the
 // widest window; the tests and benchmarks hold the others to it).
-template <class Entry>
+template <class Language>
 bool scan_with(std::string_view text, ScanMode mode, const StartSearch& search, std::size_t window_blocks,
                PhraseSink on_phrase) {
     switch (mode) {
         case ScanMode::WholeWords:
-            return scan_loop<Entry, WholeWordsMode>(text, search, window_blocks, on_phrase);
+            return scan_loop<Language>(text, WholeWordsMode{}, search, window_blocks, on_phrase);
+        case ScanMode::Reader:
+            return scan_reading<Language>(text, search, window_blocks, on_phrase);
         case ScanMode::Anywhere:
             break;
     }
-    return scan_loop<Entry, AnywhereMode>(text, search, window_blocks, on_phrase);
+    return scan_loop<Language>(text, AnywhereMode{}, search, window_blocks, on_phrase);
 }
 
 }  // namespace quandora::scanning

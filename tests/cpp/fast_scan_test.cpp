@@ -44,7 +44,7 @@ std::vector<PhraseMatch> plain_scan(std::string_view text) {
 
 std::vector<PhraseMatch> scan_with(const StartSearch& search, std::string_view text, std::size_t window_blocks) {
     std::vector<PhraseMatch> found;
-    scanning::scan_with<pt_br::Entry>(text, ScanMode::Anywhere, search, window_blocks, [&](const PhraseMatch& match) {
+    scanning::scan_with<pt_br::Language>(text, ScanMode::Anywhere, search, window_blocks, [&](const PhraseMatch& match) {
         found.push_back(match);
         return true;
     });

@@ -246,7 +246,7 @@ void check_searches_agree(std::string_view text, const std::vector<PhraseMatch>&
     const StartSearch& search = searches[text.size() % searches.size()];
     const std::size_t window_blocks = 1 + text.size() % scanning::StartFinder<starts>::max_window_blocks;
     std::vector<PhraseMatch> scanned;
-    scanning::scan_with<pt_br::Entry>(text, ScanMode::Anywhere, search, window_blocks, [&](const PhraseMatch& match) {
+    scanning::scan_with<pt_br::Language>(text, ScanMode::Anywhere, search, window_blocks, [&](const PhraseMatch& match) {
         scanned.push_back(match);
         return true;
     });

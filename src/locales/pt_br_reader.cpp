@@ -1,0 +1,341 @@
+// The reader's test of locale "pt-BR": whether a phrase, standing as a word
+// of its own, is one a person reading the text would take for a date.
+//
+// The grammar finds the phrases of the language wherever they stand; many of
+// its words are also other words. "ter" is far more often the verb than
+// Tuesday, "segunda" the ordinal than Monday, "hoje em dia" means "nowadays",
+// and "em dois dias" is often how long something took. Each rule below looks
+// at no more than the words next to the phrase.
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <variant>
+
+#include "locales/pt_br.hpp"
+#include "scanning/letter_case.hpp"
+#include "words.hpp"
+
+namespace quandora::locales::pt_br {
+namespace {
+
+using words::Neighbour;
+
+// A word in lower case, for comparing with the lists below (all lower case).
+class Lower {
+public:
+    explicit Lower(std::string_view word) : size_(word.size() < bytes_.size() ? word.size() : bytes_.size()) {
+        scanning::letter_case::fold(word.substr(0, size_), bytes_.data());
+    }
+    std::string_view view() const { return {bytes_.data(), size_}; }
+
+private:
+    std::array<char, words::max_word> bytes_{};
+    std::size_t size_;
+};
+
+template <std::size_t N>
+bool is_one_of(std::string_view word, const std::array<std::string_view, N>& list) {
+    const Lower lower(word);
+    for (const std::string_view item : list)
+        if (lower.view() == item) return true;
+    return false;
+}
+
+bool is(std::string_view word, std::string_view lower) { return Lower(word).view() == lower; }
+
+// Whether a gap between two words is blanks alone (a line break ends a
+// sentence or a line of a list as well as punctuation does).
+bool is_blank_gap(std::string_view gap) {
+    if (gap.empty()) return false;
+    for (const char c : gap)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+// Whether a gap is white space with at most one line break: the words on
+// both sides may belong to one sentence of a text wrapped at a fixed width.
+bool is_space_gap(std::string_view gap) {
+    if (gap.empty()) return false;
+    int line_breaks = 0;
+    for (const char c : gap) {
+        if (c == '\n') ++line_breaks;
+        else if (c != ' ' && c != '\t' && c != '\r') return false;
+    }
+    return line_breaks <= 1;
+}
+
+// The first character of the gap that is not a blank, or 0.
+char first_mark(std::string_view gap) {
+    for (const char c : gap)
+        if (c != ' ' && c != '\t') return c;
+    return 0;
+}
+
+bool begins_with_digit(std::string_view word) { return !word.empty() && word[0] >= '0' && word[0] <= '9'; }
+
+// ---- the words ------------------------------------------------------------
+
+// Every spelling of a weekday as the lists of a schedule write them.
+constexpr std::array<std::string_view, 24> weekday_words = {
+    "segunda", "terça", "terca", "quarta", "quinta", "sexta", "sábado", "sabado",
+    "domingo", "seg", "ter", "qua", "qui", "sex", "sáb", "sab",
+    "dom", "segunda-feira", "terça-feira", "terca-feira", "quarta-feira", "quinta-feira", "sexta-feira", "feira",
+};
+
+// Abbreviations that are also other words: "ter" the verb, "sex", "dom"
+// ("gift", a title), "seg" (seconds), "qua" and "qui" in Latin and names.
+constexpr std::array<std::string_view, 6> ambiguous_abbreviations = {"ter", "seg", "qua", "qui", "sex", "dom"};
+
+// Weekday names that are also the feminine ordinals.
+constexpr std::array<std::string_view, 6> ordinal_weekdays = {"segunda", "terça", "terca", "quarta", "quinta", "sexta"};
+
+// Words before a day that make it a day: prepositions of time and "toda".
+constexpr std::array<std::string_view, 13> time_prepositions = {
+    "na", "no", "nas", "nos", "até", "ate", "desde", "toda", "todo", "às", "em", "dia", "próxima",
+};
+
+// Words that join the weekdays of a list: "seg a sex", "ter e qui", "ter ou qua".
+constexpr std::array<std::string_view, 5> list_words = {"a", "à", "e", "ou", "até"};
+
+// Words after a day that tell the time of it.
+constexpr std::array<std::string_view, 9> times_of_day = {
+    "manhã", "manha", "tarde", "noite", "cedo", "cedinho", "madrugada", "almoço", "meio-dia",
+};
+
+// Nouns that an ordinal counts: "segunda vez", "quinta série".
+constexpr std::array<std::string_view, 60> counted_nouns = {
+    "vez",       "vezes",     "via",      "vias",      "fase",      "série",     "serie",     "parte",
+    "partes",    "chamada",   "opção",    "opcao",     "tentativa", "convocação", "convocacao", "geração",
+    "geracao",   "etapa",     "avaliação", "avaliacao", "temporada", "dose",      "parcela",   "compra",
+    "edição",    "edicao",    "versão",   "versao",    "ordem",     "mão",       "mao",       "classe",
+    "colocação", "posição",   "posicao",  "pessoa",    "lugar",     "turma",     "semana",    "página",
+    "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
+    "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
+    "sessao",    "guerra",    "unidade",  "opção",
+};
+
+// Words before an ordinal that it numbers: "cláusula quinta".
+constexpr std::array<std::string_view, 8> numbered_nouns = {
+    "cláusula", "clausula", "capítulo", "capitulo", "artigo", "inciso", "parágrafo", "paragrafo",
+};
+
+// Feminine articles, the prepositions joined to them and possessives: before
+// an ordinal ("a quinta vez", "na segunda fase", "sua segunda mulher") as
+// often as before a day ("na quarta").
+constexpr std::array<std::string_view, 14> feminine_determiners = {
+    "a", "na", "da", "à", "pela", "numa", "uma", "duma", "sua", "minha", "tua", "nossa", "dessa", "desta",
+};
+
+// Ordinals that are no weekday, which end a range of ordinals: "da quinta a
+// sétima letra".
+constexpr std::array<std::string_view, 12> other_ordinals = {
+    "primeira", "terceira", "sétima", "setima", "oitava", "nona", "décima", "decima", "última", "ultima",
+    "penúltima", "penultima",
+};
+
+// Words that follow a day but not an ordinal, which a noun follows.
+constexpr std::array<std::string_view, 24> day_followers = {
+    "e", "ou", "a", "à", "às", "as", "até", "de", "no", "cedo", "cedinho", "passada", "passado",
+    "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das",
+};
+
+// ---- the rules --------------------------------------------------------------
+
+bool is_weekday_word(std::string_view word) { return is_one_of(word, weekday_words); }
+
+// "às 9", "14h", "10h30", "de manhã", "à noite", "cedo".
+bool tells_a_time(std::string_view text, const Neighbour& after) {
+    if (after.word.empty()) return false;
+    if (begins_with_digit(after.word)) return true;
+    if (is_one_of(after.word, times_of_day)) return true;
+    if (is_one_of(after.word, std::array<std::string_view, 7>{"às", "as", "das", "de", "à", "pela", "a"})) {
+        const Neighbour next = words::word_after(text, static_cast<std::size_t>(after.word.data() + after.word.size() - text.data()));
+        return !next.word.empty() && (begins_with_digit(next.word) || is_one_of(next.word, times_of_day));
+    }
+    return false;
+}
+
+std::size_t end_of(std::string_view text, std::string_view word) {
+    return static_cast<std::size_t>(word.data() + word.size() - text.data());
+}
+std::size_t start_of(std::string_view text, std::string_view word) {
+    return static_cast<std::size_t>(word.data() - text.data());
+}
+
+// Another weekday joined to this one as in a list: "ter/qui", "seg a sex",
+// "sáb e dom", "Seg: Ana / Ter: Bruno" lines are the schedule case below.
+bool in_a_list(std::string_view text, const Neighbour& before, const Neighbour& after) {
+    if (!after.word.empty()) {
+        const char mark = first_mark(after.gap);
+        if (mark == '/' || mark == ',') {
+            if (is_weekday_word(after.word)) return true;
+        } else if (is_blank_gap(after.gap) && is_one_of(after.word, list_words)) {
+            if (is_weekday_word(words::word_after(text, end_of(text, after.word)).word)) return true;
+        }
+    }
+    if (!before.word.empty()) {
+        const char mark = first_mark(before.gap);
+        if (mark == '/' || mark == ',') {
+            if (is_weekday_word(before.word)) return true;
+        } else if (is_blank_gap(before.gap) && is_one_of(before.word, list_words)) {
+            if (is_weekday_word(words::word_before(text, start_of(text, before.word)).word)) return true;
+        }
+    }
+    return false;
+}
+
+// A line of a schedule: "Seg: Ana", "QUA - livre", "qua – livre"; a dash
+// joined to the word is no such thing ("ter-lhe").
+bool heads_a_schedule_line(const Neighbour& after) {
+    const std::string_view gap = after.gap;
+    if (!gap.empty() && (gap[0] == ':' || gap[0] == '|')) return true;
+    const std::size_t blanks = gap.find_first_not_of(" \t");
+    if (blanks == 0 || blanks == std::string_view::npos) return false;
+    return gap[blanks] == '-' || gap.substr(blanks, 3) == "\xE2\x80\x93";
+}
+
+// An abbreviation that is also another word counts only where a date does.
+bool abbreviation_reads_as_day(std::string_view text, const Neighbour& before, const Neighbour& after) {
+    if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
+    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, time_prepositions)) return true;
+    // After a time, as in "SÁB 9H ÀS 13H | DOM FECHADO".
+    return !before.word.empty() && begins_with_digit(before.word) && first_mark(before.gap) == '|';
+}
+
+// "segunda" and its like are ordinals before a counted noun, after a noun
+// they number, and after an article when a noun follows.
+bool is_ordinal(const Neighbour& before, const Neighbour& after) {
+    const bool noun_follows = !after.word.empty() && is_space_gap(after.gap);
+    if (noun_follows && is_one_of(after.word, counted_nouns)) return true;
+    const bool word_precedes = !before.word.empty() && is_space_gap(before.gap);
+    if (word_precedes && is_one_of(before.word, numbered_nouns)) return true;
+    return word_precedes && is_one_of(before.word, feminine_determiners) && noun_follows &&
+           !begins_with_digit(after.word) && !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
+}
+
+bool is_ordinal_word(std::string_view word) {
+    return is_one_of(word, ordinal_weekdays) || is_one_of(word, other_ordinals);
+}
+
+// A range of ordinals: "da segunda a quarta letra", "da quinta a sétima",
+// "(da segunda a quarta)", "a segunda até a quarta palavra". Either end is an
+// ordinal when the range begins after a determiner and its other end is an
+// ordinal that is no weekday or is followed by a noun.
+bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, const Neighbour& after) {
+    // This word opens the range: determiner, this, "a"/"até" [a], ordinal.
+    if (!before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
+        !after.word.empty() && is_space_gap(after.gap) &&
+        is_one_of(after.word, std::array<std::string_view, 3>{"a", "à", "até"})) {
+        Neighbour end = words::word_after(text, end_of(text, after.word));
+        if (is(end.word, "a")) end = words::word_after(text, end_of(text, end.word));
+        if (!end.word.empty() && is_ordinal_word(end.word)) return true;
+    }
+    // This word closes it: ordinal, "a"/"até" [a], this, after a determiner.
+    if (!before.word.empty() && is_space_gap(before.gap) &&
+        is_one_of(before.word, std::array<std::string_view, 3>{"a", "à", "até"})) {
+        Neighbour start = words::word_before(text, start_of(text, before.word));
+        if (is(start.word, "até")) start = words::word_before(text, start_of(text, start.word));
+        if (!start.word.empty() && is_ordinal_word(start.word)) {
+            const Neighbour opener = words::word_before(text, start_of(text, start.word));
+            return is_one_of(opener.word, feminine_determiners);
+        }
+    }
+    return false;
+}
+
+// A verb in a past tense among the words just before, in the same clause:
+// "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
+// tell how long something took.
+bool follows_a_past_verb(std::string_view text, std::size_t pos) {
+    for (int i = 0; i < 3; ++i) {
+        const Neighbour before = words::word_before(text, pos);
+        if (before.word.empty() || !is_blank_gap(before.gap)) return false;
+        // The clause ends there: "falou que vem em 2 dias".
+        if (is_one_of(before.word, std::array<std::string_view, 3>{"que", "q", "se"})) return false;
+        const Lower lower(before.word);
+        const std::string_view w = lower.view();
+        const auto ends = [&](std::string_view end) { return w.size() >= end.size() && w.substr(w.size() - end.size()) == end; };
+        if (w.size() >= 4 && (ends("ou") || ends("eu") || ends("iu") || ends("ei"))) return true;
+        if (w.size() >= 5 && ends("i")) return true;
+        if (is_one_of(before.word, std::array<std::string_view, 7>{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}))
+            return true;
+        pos = start_of(text, before.word);
+    }
+    return false;
+}
+
+bool relative_day_reads_as_date(std::string_view text, RelativeDayKind kind, const Neighbour& before,
+                                const Neighbour& after) {
+    // "o amanhã", "no amanhã", "o hoje": the future, the present.
+    if (!before.word.empty() && is_blank_gap(before.gap) &&
+        is_one_of(before.word, std::array<std::string_view, 5>{"o", "no", "do", "pelo", "ao"}))
+        return false;
+    if (kind != RelativeDayKind::Today) return true;
+    // "hoje em dia"
+    if (!after.word.empty() && is_blank_gap(after.gap) && is(after.word, "em")) {
+        const Neighbour next = words::word_after(text, end_of(text, after.word));
+        if (is_blank_gap(next.gap) && is(next.word, "dia")) return false;
+    }
+    // "nos dias de hoje"
+    if (!before.word.empty() && is_blank_gap(before.gap) && is(before.word, "de")) {
+        const Neighbour earlier = words::word_before(text, start_of(text, before.word));
+        if (is(earlier.word, "dias")) return false;
+    }
+    return true;
+}
+
+bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std::size_t start,
+                             const Neighbour& before, const Neighbour& after) {
+    const Neighbour count = words::word_after(text, start + phrase.find_first_of(" \t"));
+    // "de um dia pro outro": overnight.
+    if (is(count.word, "um") && !after.word.empty() && is_one_of(after.word, std::array<std::string_view, 2>{"pro", "para"})) {
+        const Neighbour next = words::word_after(text, end_of(text, after.word));
+        if (is(next.word, "outro") || is(next.word, "o")) return false;
+    }
+    if (Lower(phrase.substr(0, 5)).view() == "daqui") return true;
+    // "de 15 em 15 dias": every fortnight.
+    if (!before.word.empty() && Lower(before.word).view() == Lower(count.word).view()) return false;
+    // "em 2 dias úteis" counts working days, which the phrase does not say.
+    if (!after.word.empty() && is_blank_gap(after.gap) &&
+        is_one_of(after.word, std::array<std::string_view, 6>{"útil", "úteis", "util", "uteis", "após", "apos"}))
+        return false;
+    // "em um dia" is how long something takes.
+    if (is(count.word, "um")) return false;
+    return !follows_a_past_verb(text, start);
+}
+
+bool weekday_reads_as_date(std::string_view text, std::string_view phrase, const Neighbour& before,
+                           const Neighbour& after) {
+    const Lower lower(phrase);
+    const std::string_view word = lower.view();
+    // A demonstrative before it, "-feira" or " feira" after it.
+    if (word.find(' ') != std::string_view::npos || word.find('-') != std::string_view::npos) return true;
+    if (word.back() == '.') return true;  // an abbreviation's own stop
+    if (is_one_of(word, ambiguous_abbreviations)) return abbreviation_reads_as_day(text, before, after);
+    if (is_one_of(word, ordinal_weekdays)) return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after);
+    return true;
+}
+
+}  // namespace
+
+bool Language::reads_as_date(std::string_view text, const PhraseMatch& match) {
+    const std::string_view phrase = text.substr(match.start, match.end - match.start);
+    const Neighbour before = words::word_before(text, match.start);
+    const Neighbour after = words::word_after(text, match.end);
+    return std::visit(
+        [&](const auto& expr) -> bool {
+            using Kind = std::remove_cvref_t<decltype(expr)>;
+            if constexpr (std::is_same_v<Kind, RelativeDay>) {
+                return relative_day_reads_as_date(text, expr.kind, before, after);
+            } else if constexpr (std::is_same_v<Kind, InNDays>) {
+                return in_n_days_reads_as_date(text, phrase, match.start, before, after);
+            } else if constexpr (std::is_same_v<Kind, ThisWeekWeekday>) {
+                return weekday_reads_as_date(text, phrase, before, after);
+            } else {
+                return true;  // a next-week weekday, an ordinal weekday of a month
+            }
+        },
+        match.expr);
+}
+
+}  // namespace quandora::locales::pt_br
