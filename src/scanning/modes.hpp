@@ -1,9 +1,9 @@
 // The scan modes: where a scan may try a phrase, and which phrases it keeps.
 //
 // Each mode is a value that the one scan loop (scan_loop.hpp) asks two
-// questions: may a phrase begin at this start (may_begin), and is the phrase
-// the grammar read there one to report (keeps). The default mode answers both
-// at compile time, so its loop is the plain one with nothing added.
+// questions: may a phrase begin at this start (may_begin), and what to do
+// with the phrase the grammar read there (judge). The default mode answers
+// both at compile time, so its loop is the plain one with nothing added.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +15,20 @@
 
 namespace quandora::scanning {
 
+// What a mode makes of a phrase the grammar read.
+enum class Verdict {
+    Keep,      // report it, and go on after it
+    Retry,     // go on at the next position, inside it
+    PassOver,  // go on after it: it is one thing, and not a date
+};
+
 // Every phrase wherever it begins, also inside a word.
 struct AnywhereMode {
     static constexpr bool may_begin(std::string_view, std::size_t) { return true; }
 
     template <class Language>
-    static constexpr bool keeps(std::string_view, const PhraseMatch&) {
-        return true;
+    static constexpr Verdict judge(std::string_view, const PhraseMatch&) {
+        return Verdict::Keep;
     }
 };
 
@@ -37,8 +44,8 @@ struct WholeWordsMode {
     }
 
     template <class Language>
-    static bool keeps(std::string_view text, const PhraseMatch& match) {
-        return words::ends_at_word_end(text, match.end);
+    static Verdict judge(std::string_view text, const PhraseMatch& match) {
+        return words::ends_at_word_end(text, match.end) ? Verdict::Keep : Verdict::Retry;
     }
 };
 
@@ -49,7 +56,9 @@ struct WholeWordsMode {
 // reader's word of its own (words.hpp), so that an identifier holds none; its
 // words are written in one of the ways a person writes them; and the
 // language's own test of the words around it (Language::reads_as_date) takes
-// it for a date.
+// it for a date. A phrase that stands as a word but is no date is passed over
+// whole, as a reader reads it: so reader mode finds only what word mode finds
+// in the text in lower case.
 //
 // `written` is the text as written, and `offset` where the folded text being
 // scanned begins in it.
@@ -62,11 +71,13 @@ struct ReaderMode {
     }
 
     template <class Language>
-    bool keeps(std::string_view, const PhraseMatch& match) const {
+    Verdict judge(std::string_view, const PhraseMatch& match) const {
         const PhraseMatch as_written{match.expr, offset + match.start, offset + match.end};
-        return words::reader_word_ends_at(written, as_written.end) &&
-               letter_case::is_written_case(written.substr(as_written.start, as_written.end - as_written.start)) &&
-               Language::reads_as_date(written, as_written);
+        if (!words::reader_word_ends_at(written, as_written.end)) return Verdict::Retry;
+        const bool is_date =
+            letter_case::is_written_case(written.substr(as_written.start, as_written.end - as_written.start)) &&
+            Language::reads_as_date(written, as_written);
+        return is_date ? Verdict::Keep : Verdict::PassOver;
     }
 };
 

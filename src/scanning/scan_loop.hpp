@@ -48,8 +48,9 @@ template <class Language, class Mode>
             Reply<HumanDateExpr> reply = Entry::read_at(in, start.kinds);
             if (reply && in.pos > start.pos) {
                 PhraseMatch match{std::move(*reply), start.pos, in.pos};
-                if (mode.template keeps<Language>(text, match)) {
-                    if (!on_phrase(match)) return false;
+                const Verdict verdict = mode.template judge<Language>(text, match);
+                if (verdict == Verdict::Keep && !on_phrase(match)) return false;
+                if (verdict != Verdict::Retry) {
                     pos = in.pos;
                     continue;
                 }

@@ -1,0 +1,143 @@
+// Reader mode: a phrase only where a person reading the text would take it
+// for a date. Each row is a real sentence with the phrases reader mode must
+// find marked by brackets; whatever else the sentence holds it must not find.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scanning/letter_case.hpp"
+#include "test_support.hpp"
+
+namespace quandora {
+namespace {
+
+constexpr ScanOptions reader{.mode = ScanMode::Reader};
+
+struct Marked {
+    std::string text;                  // without the brackets
+    std::vector<std::string_view> spans;  // of `text`, as expected
+    std::vector<std::pair<std::size_t, std::size_t>> offsets;
+};
+
+Marked unmark(std::string_view marked) {
+    Marked m;
+    std::size_t open = 0;
+    for (const char c : marked) {
+        if (c == '[') {
+            open = m.text.size();
+        } else if (c == ']') {
+            m.offsets.emplace_back(open, m.text.size());
+        } else {
+            m.text += c;
+        }
+    }
+    return m;
+}
+
+// A phrase found in reader mode is the phrase its text is in lower case.
+HumanDateExpr lower_case_reading(std::string_view phrase) {
+    std::string folded(phrase.size(), '\0');
+    scanning::letter_case::fold(phrase, folded.data());
+    const ParseResult parsed = parse(folded, Locale::PtBr);
+    EXPECT_TRUE(std::holds_alternative<HumanDateExpr>(parsed)) << folded;
+    return std::holds_alternative<HumanDateExpr>(parsed) ? std::get<HumanDateExpr>(parsed) : HumanDateExpr{};
+}
+
+struct ReaderCase {
+    std::string_view rule;
+    std::string_view marked;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.rule << ": " << ::testing::PrintToString(std::string(c.marked)); }
+
+class ReaderScan : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(ReaderScan, FindsWhatAReaderTakesForADate) {
+    const Marked m = unmark(GetParam().marked);
+    std::vector<PhraseMatch> expected;
+    for (const auto& [start, end] : m.offsets)
+        expected.push_back({lower_case_reading(std::string_view(m.text).substr(start, end - start)), start, end});
+    EXPECT_EQ(scan(m.text, Locale::PtBr, reader), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, ReaderScan,
+    ::testing::Values(
+        // "ter" and the other short abbreviations count only where a date does.
+        ReaderCase{"verb", "Vou ter que sair mais cedo."},
+        ReaderCase{"verb", "Pode ter sido o gato, mas [amanh\xC3\xA3] eu vejo."},
+        ReaderCase{"verb", "AVISO: VAI TER REUNI\xC3\x83O NO [S\xC3\x81" "BADO]? N\xC3\x83O."},
+        ReaderCase{"verb", "O melhor modo \xC3\xA9 ter-lhe o cabo na m\xC3\xA3o."},
+        ReaderCase{"time after", "Treino [ter] 19h e [qui] 19h30."},
+        ReaderCase{"time after", "Culto [dom] \xC3\xA0s 10 horas."},
+        ReaderCase{"time after", "bora no parque [dom] de manh\xC3\xA3?"},
+        ReaderCase{"list", "Aulas de ingl\xC3\xAAs [ter]/[qui], sala 3."},
+        ReaderCase{"list", "FUNCIONAMENTO: [SEG] A [SEX], DAS 9H \xC3\x80S 18H"},
+        ReaderCase{"list", "d\xC3\xA1 pra ser [ter] ou [qua]?"},
+        ReaderCase{"schedule", "Escala:\n[Seg]: Ana\n[Ter]: Bruno\n[Qua] - livre"},
+        ReaderCase{"own stop", "Plant\xC3\xA3o at\xC3\xA9 [ter.], depois s\xC3\xB3 na outra semana."},
+        ReaderCase{"own stop", "Atendimento [seg.] a [sex.] das 8h \xC3\xA0s 17h."},
+        ReaderCase{"preposition", "Reuni\xC3\xA3o na [qua], n\xC3\xA3o esquece."},
+        ReaderCase{"other sense", "Sess\xC3\xA3o expira ap\xC3\xB3s 900 seg de inatividade."},
+        ReaderCase{"other sense", "Sex Education voltou, e Dom Casmurro segue na estante."},
+        ReaderCase{"other sense", "Quem tem o dom de ensinar? sine qua non."},
+
+        // "segunda", "terça", "quarta", "quinta" and "sexta" as ordinals.
+        ReaderCase{"ordinal", "\xC3\x89 a segunda vez que ligo, na quinta tentativa desisto."},
+        ReaderCase{"ordinal", "Meu filho est\xC3\xA1 na quarta s\xC3\xA9rie."},
+        ReaderCase{"ordinal", "Conforme a cl\xC3\xA1usula quinta do contrato."},
+        ReaderCase{"ordinal", "Da segunda a quarta letra (rwx), da quinta a s\xC3\xA9tima (r-x)."},
+        ReaderCase{"ordinal", "Muitos micros n\xC3\xA3o t\xC3\xAAm a segunda\n    porta paralela."},
+        ReaderCase{"day", "Comprei na [segunda] e chegou na [quarta], super r\xC3\xA1pido!"},
+        ReaderCase{"day", "O simulado ser\xC3\xA1 [quarta] e a segunda parte [quinta]."},
+        ReaderCase{"day", "Atendimento: [ter\xC3\xA7" "a] e [quinta], das 13h \xC3\xA0s 17h."},
+        ReaderCase{"day", "Coral ensaia toda [quinta] \xC3\xA0s 20h; folga na [sexta-feira]."},
+
+        // Today and tomorrow as adverbs, not as nouns or "nowadays".
+        ReaderCase{"nowadays", "Hoje em dia ningu\xC3\xA9m liga, mas [hoje] eu ligo."},
+        ReaderCase{"nowadays", "HOJE EM DIA, COM TANTOS GOLPES, CUIDADO."},
+        ReaderCase{"nowadays", "Nos dias de hoje tudo muda."},
+        ReaderCase{"noun", "O amanh\xC3\xA3 a Deus pertence; [depois de amanh\xC3\xA3] eu vou."},
+
+        // A count of days that is a duration.
+        ReaderCase{"duration", "Li o livro inteiro em um dia."},
+        ReaderCase{"duration", "A entrega chegou em dois dias."},
+        ReaderCase{"duration", "Roma n\xC3\xA3o foi feita em um dia."},
+        ReaderCase{"duration", "Recebemos de 15 em 15 dias."},
+        ReaderCase{"working days", "O pagamento cai em 2 dias \xC3\xBAteis."},
+        ReaderCase{"date ahead", "O carro fica pronto [em tr\xC3\xAAs dias], disse o mec\xC3\xA2nico."},
+        ReaderCase{"date ahead", "O t\xC3\xA9" "cnico falou que vem [em 2 dias]."},
+        ReaderCase{"date ahead", "A encomenda chega [daqui 15 dias]."},
+
+        // Identifiers are one word.
+        ReaderCase{"identifier", "connect to smtp.hostname.dom:587 failed"},
+        ReaderCase{"identifier", "a vari\xC3\xA1vel tel_dom_fmt e sex2 e DIAS_SEG"},
+        ReaderCase{"identifier", "rotacionados: app-2024-05-12-dom.log.gz"},
+        ReaderCase{"identifier", "ldap.qua.intranet caiu; backup_dom.sh falhou [dom.]"},
+
+        // Capitals: as at a sentence start, in a title or in a notice.
+        ReaderCase{"capitals", "[Hoje] tem jogo. [Amanh\xC3\xA3] tamb\xC3\xA9m."},
+        ReaderCase{"capitals", "[Pr\xC3\xB3xima sexta] tem prova; [Pr\xC3\xB3xima Sexta] tamb\xC3\xA9m."},
+        ReaderCase{"capitals", "[PR\xC3\x93XIMA SEXTA] N\xC3\x83O ABRIREMOS. [DAQUI 3 DIAS] VOLTAMOS."},
+        ReaderCase{"capitals", "[Primeira Segunda de Mar\xC3\xA7o]: reuni\xC3\xA3o geral."},
+        ReaderCase{"capitals", "A Quinta da Boa Vista est\xC3\xA1 linda."},
+        ReaderCase{"mixed case", "hOJE e HoJe n\xC3\xA3o s\xC3\xA3o escritos assim."},
+
+        // Outside the language.
+        ReaderCase{"outside", "daqui a 3 dias, semana que vem, ontem, amanha sem acento"}));
+
+// Every phrase reader mode finds is one that word mode finds in the text
+// folded to lower case, at the same place.
+TEST(ReaderScan, FindsOnlyWhatWordModeFindsInTheLowerCaseText) {
+    const std::string text =
+        "Seg: Ana. Hoje em dia \xC3\xA9 HOJE; ter\xC3\xA7" "a-feira ou QUARTA-FEIRA, tel_dom e [dom.] 10h.\n"
+        "PR\xC3\x93X. TER \xC3\xA0s 9, em 3 dias \xC3\xBAteis; Daqui 20 Dias.";
+    std::string folded(text.size(), '\0');
+    scanning::letter_case::fold(text, folded.data());
+    const std::vector<PhraseMatch> words = scan(folded, Locale::PtBr, {.mode = ScanMode::WholeWords});
+    for (const PhraseMatch& m : scan(text, Locale::PtBr, reader))
+        EXPECT_NE(std::find(words.begin(), words.end(), m), words.end()) << text.substr(m.start, m.end - m.start);
+}
+
+}  // namespace
+}  // namespace quandora
