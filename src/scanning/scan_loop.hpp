@@ -62,11 +62,13 @@ template <class Language, class Mode>
 
 // Reader mode scans a copy of the text folded to lower case, a piece at a
 // time so that the copy stays small: each piece ends just after a byte that
-// no phrase holds (pieces.hpp), and grows while it holds none.
+// no phrase holds (pieces.hpp), and grows while it holds none. The tests
+// hold smaller pieces to the whole text.
+inline constexpr std::size_t reader_piece_size = 64 * 1024;
+
 template <class Language>
-bool scan_reading(std::string_view text, const StartSearch& search, std::size_t window_blocks,
-                  PhraseSink on_phrase) {
-    constexpr std::size_t piece_size = 64 * 1024;
+bool scan_reading(std::string_view text, const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase,
+                  std::size_t piece_size = reader_piece_size) {
     std::string folded;
     std::size_t begin = 0;
     std::size_t size = piece_size;

@@ -4,7 +4,7 @@
 // alternatives tried in order, directly, with none of the entry's shortcuts. Each
 // way the scanner finds candidates (every search this machine can run, and
 // scanning in pieces) must give the same. Word mode is compared with a plain
-// loop of its own in the same way.
+// loop of its own in the same way, and reader mode with word mode.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "quandora/report.hpp"
 #include "report_check.hpp"
 #include "scan_in_pieces.hpp"
+#include "scanning/letter_case.hpp"
 #include "scanning/scan_loop.hpp"
 #include "words.hpp"
 
@@ -322,6 +323,36 @@ std::vector<PhraseMatch> check_word_scan(std::string_view text) {
     return words;
 }
 
+// Reader mode finds a subset of what word mode finds in the text folded to
+// lower case, each phrase at the same place, standing as a reader's word and
+// written in lower case, with a capital first letter or in capitals, word by
+// word. Scanning in pieces of any size gives the same: each piece is scanned
+// afresh, so the boundary cases show on short texts, as for the default scan.
+void check_reader_scan(std::string_view text) {
+    const std::vector<PhraseMatch> read = scan(text, Locale::PtBr, ScanOptions{.mode = ScanMode::Reader});
+    std::string folded(text.size(), '\0');
+    scanning::letter_case::fold(text, folded.data());
+    const std::vector<PhraseMatch> words = scan(folded, Locale::PtBr, ScanOptions{.mode = ScanMode::WholeWords});
+    auto in_words = words.begin();
+    for (const PhraseMatch& match : read) {
+        in_words = std::find(in_words, words.end(), match);
+        FUZZ_CHECK(in_words != words.end());
+        FUZZ_CHECK(words::reader_word_starts_at(text, match.start) && words::reader_word_ends_at(text, match.end));
+        FUZZ_CHECK(scanning::letter_case::is_written_case(text.substr(match.start, match.end - match.start)));
+    }
+    if (text.size() > piece_check_limit) return;
+    std::vector<PhraseMatch> in_pieces;
+    const auto searches = scanning::start_searches<starts>();
+    scanning::scan_reading<pt_br::Language>(
+        text, searches[text.size() % searches.size()], 1 + text.size() % 64,
+        [&](const PhraseMatch& match) {
+            in_pieces.push_back(match);
+            return true;
+        },
+        1 + text.size() % 29);
+    FUZZ_CHECK(in_pieces == read);
+}
+
 bool same_expressions(const std::vector<HumanDateExpr>& extracted,
                       const std::vector<PhraseMatch>& found) {
     return std::equal(extracted.begin(), extracted.end(), found.begin(), found.end(),
@@ -359,5 +390,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<PhraseMatch> found = check_scan(text);
     const std::vector<PhraseMatch> words = check_word_scan(text);
     if (text.size() <= collector_check_limit) check_collectors(text, found, words);
+    check_reader_scan(text);
     return 0;
 }
