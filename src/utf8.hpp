@@ -111,29 +111,25 @@ void append_lossy(String& out, std::string_view text) {
 constexpr bool is_scalar_value(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 // Writes the UTF-8 form of a scalar value at `out`, which has room for four
-// bytes, and returns how many it wrote. Callers that hold text already known
-// to be scalar values call this without a check on every character.
-constexpr std::size_t encode_scalar(char32_t c, char* out) {
+// bytes, and returns the position past it. Callers that hold text already
+// known to be scalar values call this without a check on every character.
+constexpr char* write_scalar(char* out, char32_t c) {
     if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
+    return out;
 }
 
 // Encodes a scalar value; anything that is not one becomes U+FFFD.
@@ -144,7 +140,7 @@ void append_code_point(String& out, char32_t c) {
         return;
     }
     char bytes[4];
-    out.append(bytes, encode_scalar(c, bytes));
+    out.append(bytes, static_cast<std::size_t>(write_scalar(bytes, c) - bytes));
 }
 
 // ASCII is tested eight bytes at a time, as one 64-bit word: the bytes in

@@ -37,7 +37,7 @@ std::size_t encode_units(const CodeUnit* units, std::size_t from, std::size_t to
                 if (ascii == 8) continue;
             }
         }
-        out += utf8::encode_scalar(units[i++], out);
+        out = utf8::write_scalar(out, units[i++]);
     }
     return static_cast<std::size_t>(out - start);
 }
