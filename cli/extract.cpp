@@ -17,6 +17,7 @@
 
 #include "dates.hpp"
 #include "input_text.hpp"
+#include "names.hpp"
 #include "output.hpp"
 #include "quandora/quandora.hpp"
 #include "text_escape.hpp"
@@ -27,13 +28,6 @@ namespace {
 
 using text_position::LineColumn;
 using text_position::LineColumnCounter;
-
-constexpr std::string_view day_names[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                          "Friday", "Saturday", "Sunday"};
-constexpr std::string_view month_names[] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
-constexpr std::string_view relative_day_names[] = {"Today", "Tomorrow", "DayAfterTomorrow"};
 
 void append_decimal(std::string& out, std::uint64_t value) {
     char digits[20];
@@ -66,6 +60,12 @@ private:
 struct ExprJson {
     std::string& out;
 
+    // {"kind":"KIND", the fields then follow, each after a comma.
+    void open(std::string_view kind) const {
+        out += "{\"kind\":\"";
+        out += kind;
+        out += '"';
+    }
     void field(std::string_view name, std::string_view value) const {
         out += ",\"";
         out += name;
@@ -73,31 +73,38 @@ struct ExprJson {
         out += value;
         out += '"';
     }
+    void field(std::string_view name, std::uint64_t value) const {
+        out += ",\"";
+        out += name;
+        out += "\":";
+        append_decimal(out, value);
+    }
+
     void operator()(const RelativeDay& e) const {
-        out += "{\"kind\":\"RelativeDay\"";
-        field("day", relative_day_names[static_cast<unsigned>(e.kind)]);
+        open("RelativeDay");
+        field("day", enumerator_name(e.kind));
         out += '}';
     }
     void operator()(const InNDays& e) const {
-        out += "{\"kind\":\"InNDays\",\"count\":";
-        append_decimal(out, e.count);
+        open("InNDays");
+        field("count", e.count);
         out += '}';
     }
     void operator()(const ThisWeekWeekday& e) const {
-        out += "{\"kind\":\"ThisWeekWeekday\"";
-        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
+        open("ThisWeekWeekday");
+        field("weekday", enumerator_name(e.weekday));
         out += '}';
     }
     void operator()(const NextWeekWeekday& e) const {
-        out += "{\"kind\":\"NextWeekWeekday\"";
-        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
+        open("NextWeekWeekday");
+        field("weekday", enumerator_name(e.weekday));
         out += '}';
     }
     void operator()(const OrdinalWeekdayOfMonth& e) const {
-        out += "{\"kind\":\"OrdinalWeekdayOfMonth\",\"ordinal\":";
-        append_decimal(out, e.ordinal);
-        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
-        field("month", month_names[static_cast<unsigned>(e.month)]);
+        open("OrdinalWeekdayOfMonth");
+        field("ordinal", std::uint64_t{e.ordinal});
+        field("weekday", enumerator_name(e.weekday));
+        field("month", enumerator_name(e.month));
         out += '}';
     }
 };
