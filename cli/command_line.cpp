@@ -116,8 +116,8 @@ std::variant<ReadOptions, Command> read_options(std::span<char* const> args) {
             continue;
         }
         const std::string_view name = option_name(arg);
-        const Option* const option = std::find_if(
-            std::begin(options), std::end(options), [&](const Option& o) { return o.is_written(name); });
+        const Option* const option = std::find_if(std::begin(options), std::end(options),
+                                                  [&](const Option& o) { return o.is_written(name); });
         if (option == std::end(options)) return UsageError{"unknown option " + quoted(name)};
 
         // The value: after "=" in the same argument, or the next argument.
@@ -133,7 +133,9 @@ std::variant<ReadOptions, Command> read_options(std::span<char* const> args) {
             return UsageError{"option " + quoted(name) + " needs a value"};
         }
 
-        if (std::optional<Command> end = option->apply(read.settings, value)) return std::move(*end);
+        if (std::optional<Command> end = option->apply(read.settings, value)) {
+            return std::move(*end);
+        }
         read.given[static_cast<std::size_t>(option - std::begin(options))] = true;
     }
     return read;
