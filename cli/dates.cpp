@@ -86,8 +86,8 @@ std::optional<std::string> format_error(std::string_view format) {
 
 void append_formatted(std::string& out, std::string_view format, CalendarDate date) {
     const YearMonthDay d = date.ymd();
-    const DayOfWeek weekday = date.weekday();
-    const auto month = static_cast<MonthOfYear>(d.month - 1);
+    const Names& weekday = names_of(date.weekday());
+    const Names& month = names_of(static_cast<MonthOfYear>(d.month - 1));
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%' || i + 1 == format.size()) {
             out += format[i];
@@ -98,10 +98,10 @@ void append_formatted(std::string& out, std::string_view format, CalendarDate da
             case 'm': append_number(out, d.month, 2); break;
             case 'd': append_number(out, d.day, 2); break;
             case 'j': append_number(out, day_of_year(d), 3); break;
-            case 'a': out += portuguese_abbreviation(weekday); break;
-            case 'A': out += portuguese_name(weekday); break;
-            case 'b': out += portuguese_abbreviation(month); break;
-            case 'B': out += portuguese_name(month); break;
+            case 'a': out += weekday.portuguese_short; break;
+            case 'A': out += weekday.portuguese; break;
+            case 'b': out += month.portuguese_short; break;
+            case 'B': out += month.portuguese; break;
             default: out += format[i]; break;  // "%%"
         }
     }

@@ -92,19 +92,19 @@ struct ExprJson {
     }
     void operator()(const ThisWeekWeekday& e) const {
         open("ThisWeekWeekday");
-        field("weekday", enumerator_name(e.weekday));
+        field("weekday", names_of(e.weekday).enumerator);
         out += '}';
     }
     void operator()(const NextWeekWeekday& e) const {
         open("NextWeekWeekday");
-        field("weekday", enumerator_name(e.weekday));
+        field("weekday", names_of(e.weekday).enumerator);
         out += '}';
     }
     void operator()(const OrdinalWeekdayOfMonth& e) const {
         open("OrdinalWeekdayOfMonth");
         field("ordinal", std::uint64_t{e.ordinal});
-        field("weekday", enumerator_name(e.weekday));
-        field("month", enumerator_name(e.month));
+        field("weekday", names_of(e.weekday).enumerator);
+        field("month", names_of(e.month).enumerator);
         out += '}';
     }
 };

@@ -9,15 +9,16 @@
 
 namespace quandora::cli {
 
-// In lower case, as in running text: "sábado", "sáb"; "março", "mar".
-std::string_view portuguese_name(DayOfWeek weekday);
-std::string_view portuguese_abbreviation(DayOfWeek weekday);
-std::string_view portuguese_name(MonthOfYear month);
-std::string_view portuguese_abbreviation(MonthOfYear month);
+struct Names {
+    std::string_view portuguese;        // "sábado", "março": lower case, as in running text
+    std::string_view portuguese_short;  // "sáb", "mar"
+    std::string_view enumerator;        // "Saturday", "March"
+};
 
-// As the enumerator is written in C++: "Saturday", "March", "DayAfterTomorrow".
-std::string_view enumerator_name(DayOfWeek weekday);
-std::string_view enumerator_name(MonthOfYear month);
+const Names& names_of(DayOfWeek weekday);
+const Names& names_of(MonthOfYear month);
+
+// "Today", "Tomorrow", "DayAfterTomorrow": only --json names a relative day.
 std::string_view enumerator_name(RelativeDayKind kind);
 
 }  // namespace quandora::cli
