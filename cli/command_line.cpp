@@ -1,17 +1,21 @@
 #include "command_line.hpp"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 #include "dates.hpp"
 #include "text_escape.hpp"
 
 namespace quandora::cli {
 namespace {
 
-struct Options {
+// What the options of a command line set, before the form is known.
+struct Settings {
     std::optional<CalendarDate> now;
     std::optional<std::string_view> format;
     bool json = false;
     bool whole_words = false;
-    std::vector<char*> operands;
 };
 
 std::string quoted(std::string_view text) {
@@ -21,24 +25,90 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-// An option's value: after "=" in the same argument, or the next argument.
-std::optional<std::string_view> option_value(std::string_view arg, std::string_view name,
-                                             std::span<char* const> args, std::size_t& i) {
-    if (arg.size() > name.size()) return arg.substr(name.size() + 1);
-    if (i + 1 >= args.size()) return std::nullopt;
-    return std::string_view(args[++i]);
-}
+// What an option does with its value (empty for a flag): nothing more to do,
+// or the command that the reading ends with (help, version, a usage error).
+using Apply = std::optional<Command> (*)(Settings&, std::string_view value);
+
+// One option: how it is written, which forms of the command take it, its
+// help, and what it does. The parser, the usage lines and --help all read
+// the table below, so an option is added or changed in one row.
+struct Option {
+    std::string_view name;
+    std::string_view alias;       // another spelling, left out of the help; or none
+    std::string_view value_name;  // as the help calls the value; none for a flag
+    bool phrase_form;             // an option of quandora PHRASE...
+    bool extract_form;            // an option of quandora extract
+    std::string_view help;        // its lines, without their indentation
+    Apply apply;
+
+    bool takes_value() const { return !value_name.empty(); }
+    bool is_written(std::string_view written) const {
+        return written == name || (!alias.empty() && written == alias);
+    }
+};
+
+// --help and --version belong to neither form: they end the reading.
+constexpr Option options[] = {
+    {"--now", "", "YYYY-MM-DD", true, true,
+     "the day that phrases are counted from (default: today's\n"
+     "local date)",
+     [](Settings& settings, std::string_view value) -> std::optional<Command> {
+         settings.now = parse_iso_date(value);
+         if (settings.now) return std::nullopt;
+         return UsageError{"invalid date " + quoted(value) +
+                           " for --now: expected YYYY-MM-DD, in the years 0001 to 9999"};
+     }},
+    {"--format", "", "FORMAT", true, false,
+     "how the first form prints the date (default: %Y-%m-%d):\n"
+     "%Y year, %m month, %d day, %j day of the year,\n"
+     "%a sex, %A sexta-feira, %b mai, %B maio, %% a percent sign",
+     [](Settings& settings, std::string_view value) -> std::optional<Command> {
+         if (const std::optional<std::string> error = format_error(value)) {
+             return UsageError{"invalid --format " + quoted(value) + ": " + *error};
+         }
+         settings.format = value;
+         return std::nullopt;
+     }},
+    {"--json", "", "", false, true,
+     "extract: one JSON object per phrase, one per line, with\n"
+     "file, line, column, byte start and end, text, expression,\n"
+     "date (null when none) and status (ok, absent,\n"
+     "out_of_range)",
+     [](Settings& settings, std::string_view) -> std::optional<Command> {
+         settings.json = true;
+         return std::nullopt;
+     }},
+    {"--words", "", "", false, true,
+     "extract: only phrases that stand as whole words (without\n"
+     "it, \"aqui\" gives the Thursday hidden in \"qui\")",
+     [](Settings& settings, std::string_view) -> std::optional<Command> {
+         settings.whole_words = true;
+         return std::nullopt;
+     }},
+    {"--help", "-h", "", false, false, "print this help and exit",
+     [](Settings&, std::string_view) -> std::optional<Command> { return ShowHelp{}; }},
+    {"--version", "", "", false, false, "print the version and exit",
+     [](Settings&, std::string_view) -> std::optional<Command> { return ShowVersion{}; }},
+};
+
+constexpr std::size_t option_count = std::size(options);
+
+struct ReadOptions {
+    Settings settings;
+    std::array<bool, option_count> given{};  // by row of the option table
+    std::vector<char*> operands;
+};
 
 // Splits "--name=value" at the "=".
 std::string_view option_name(std::string_view arg) { return arg.substr(0, arg.find('=')); }
 
-std::variant<Options, Command> read_options(std::span<char* const> args) {
-    Options options;
+std::variant<ReadOptions, Command> read_options(std::span<char* const> args) {
+    ReadOptions read;
     bool only_operands = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (only_operands || arg.size() < 2 || arg[0] != '-') {
-            options.operands.push_back(args[i]);
+            read.operands.push_back(args[i]);
             continue;
         }
         if (arg == "--") {
@@ -46,63 +116,62 @@ std::variant<Options, Command> read_options(std::span<char* const> args) {
             continue;
         }
         const std::string_view name = option_name(arg);
+        const Option* const option = std::find_if(std::begin(options), std::end(options),
+                                                  [&](const Option& o) { return o.is_written(name); });
+        if (option == std::end(options)) return UsageError{"unknown option " + quoted(name)};
+
+        // The value: after "=" in the same argument, or the next argument.
+        std::string_view value;
         const bool has_inline_value = name.size() < arg.size();
-        if (name == "--help" || name == "-h" || name == "--version" || name == "--json" ||
-            name == "--words") {
+        if (!option->takes_value()) {
             if (has_inline_value) return UsageError{"option " + quoted(name) + " takes no value"};
-            if (name == "--help" || name == "-h") return ShowHelp{};
-            if (name == "--version") return ShowVersion{};
-            (name == "--json" ? options.json : options.whole_words) = true;
-        } else if (name == "--now" || name == "--format") {
-            const std::optional<std::string_view> value = option_value(arg, name, args, i);
-            if (!value) return UsageError{"option " + quoted(name) + " needs a value"};
-            if (name == "--now") {
-                options.now = parse_iso_date(*value);
-                if (!options.now) {
-                    return UsageError{"invalid date " + quoted(*value) +
-                                      " for --now: expected YYYY-MM-DD, in the years 0001 to 9999"};
-                }
-            } else {
-                if (const std::optional<std::string> error = format_error(*value)) {
-                    return UsageError{"invalid --format " + quoted(*value) + ": " + *error};
-                }
-                options.format = *value;
-            }
+        } else if (has_inline_value) {
+            value = arg.substr(name.size() + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
         } else {
-            return UsageError{"unknown option " + quoted(name)};
+            return UsageError{"option " + quoted(name) + " needs a value"};
         }
+
+        if (std::optional<Command> end = option->apply(read.settings, value)) {
+            return std::move(*end);
+        }
+        read.given[static_cast<std::size_t>(option - std::begin(options))] = true;
     }
-    return options;
+    return read;
 }
 
-}  // namespace
-
-Command read_command_line(std::span<char* const> args) {
-    std::variant<Options, Command> read = read_options(args);
-    if (auto* command = std::get_if<Command>(&read)) return std::move(*command);
-    Options& options = std::get<Options>(read);
-
-    if (!options.operands.empty() && std::string_view(options.operands.front()) == "extract") {
-        if (options.format) return UsageError{"--format is not an option of 'quandora extract'"};
-        ExtractCommand command{options.now, options.json, options.whole_words, {}};
-        command.files.assign(options.operands.begin() + 1, options.operands.end());
-        return command;
+// An option given to the form that does not take it; options are checked in
+// the order of the table.
+std::optional<UsageError> misplaced_option(const ReadOptions& read, bool extract_form) {
+    for (std::size_t row = 0; row < option_count; ++row) {
+        const Option& option = options[row];
+        if (!read.given[row] || (extract_form ? option.extract_form : option.phrase_form)) continue;
+        const std::string name(option.name);
+        return UsageError{extract_form ? name + " is not an option of 'quandora extract'"
+                                       : name + " is an option of 'quandora extract' only"};
     }
-    if (options.json || options.whole_words) {
-        return UsageError{std::string(options.json ? "--json" : "--words") +
-                          " is an option of 'quandora extract' only"};
-    }
-    if (options.operands.empty()) return UsageError{"no phrase given"};
-    PhraseCommand command{options.now, options.format.value_or("%Y-%m-%d"), {}};
-    command.words.assign(options.operands.begin(), options.operands.end());
-    return command;
+    return std::nullopt;
 }
 
-const std::string_view usage_text =
-    "Usage: quandora [--now YYYY-MM-DD] [--format FORMAT] PHRASE...\n"
-    "       quandora extract [--now YYYY-MM-DD] [--json] [--words] [FILE...]\n";
+// "[--name VALUE]" for each option of one form, in the order of the table.
+std::string usage_options(bool extract_form) {
+    std::string out;
+    for (const Option& option : options) {
+        if (!(extract_form ? option.extract_form : option.phrase_form)) continue;
+        out += " [";
+        out += option.name;
+        if (option.takes_value()) {
+            out += ' ';
+            out += option.value_name;
+        }
+        out += ']';
+    }
+    return out;
+}
 
-const std::string_view help_text =
+// The help around the options.
+constexpr std::string_view help_before_options =
     "Reads date phrases written in Brazilian Portuguese: hoje, amanhã, depois de\n"
     "amanhã, daqui 3 dias, em dez dias, sexta, esta sexta-feira, próxima sexta,\n"
     "primeira segunda de março, ...\n"
@@ -114,23 +183,9 @@ const std::string_view help_text =
     "  FILE:LINE:COLUMN: TEXT<tab>DATE\n"
     "Lines and columns count from 1, columns in characters. DATE is - for a day\n"
     "that does not exist (a fifth Monday of a month that has four) and\n"
-    "out-of-range for a day outside the years 1 to 9999.\n"
-    "\n"
-    "Options:\n"
-    "  --now YYYY-MM-DD  the day that phrases are counted from (default: today's\n"
-    "                    local date)\n"
-    "  --format FORMAT   how the first form prints the date (default: %Y-%m-%d):\n"
-    "                    %Y year, %m month, %d day, %j day of the year,\n"
-    "                    %a sex, %A sexta-feira, %b mai, %B maio, %% a percent sign\n"
-    "  --json            extract: one JSON object per phrase, one per line, with\n"
-    "                    file, line, column, byte start and end, text, expression,\n"
-    "                    date (null when none) and status (ok, absent,\n"
-    "                    out_of_range)\n"
-    "  --words           extract: only phrases that stand as whole words (without\n"
-    "                    it, \"aqui\" gives the Thursday hidden in \"qui\")\n"
-    "  --help            print this help and exit\n"
-    "  --version         print the version and exit\n"
-    "\n"
+    "out-of-range for a day outside the years 1 to 9999.\n";
+
+constexpr std::string_view help_after_options =
     "Exit status: 0 when a phrase was read or found, 1 when none was (or the\n"
     "phrase names no printable day), 2 for a usage error, a file that could not\n"
     "be read, or output that could not be written.\n"
@@ -140,5 +195,67 @@ const std::string_view help_text =
     "  quandora --format '%A, %d de %B' depois de amanhã\n"
     "  quandora extract --now 2024-05-15 notas.txt\n"
     "  git log --format=%s | quandora extract --words --json\n";
+
+// Each option with its value name, then its help in a column of its own.
+std::string options_help() {
+    const auto written_width = [](const Option& option) {
+        return option.name.size() + (option.takes_value() ? 1 + option.value_name.size() : 0);
+    };
+    std::size_t widest = 0;
+    for (const Option& option : options) widest = std::max(widest, written_width(option));
+    const std::size_t help_column = 2 + widest + 2;
+
+    std::string out = "Options:\n";
+    for (const Option& option : options) {
+        out += "  ";
+        out += option.name;
+        if (option.takes_value()) {
+            out += ' ';
+            out += option.value_name;
+        }
+        out.append(help_column - 2 - written_width(option), ' ');
+        std::string_view help = option.help;
+        for (std::size_t lf; (lf = help.find('\n')) != std::string_view::npos;) {
+            out += help.substr(0, lf + 1);
+            out.append(help_column, ' ');
+            help.remove_prefix(lf + 1);
+        }
+        out += help;
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+Command read_command_line(std::span<char* const> args) {
+    std::variant<ReadOptions, Command> read_or_end = read_options(args);
+    if (auto* command = std::get_if<Command>(&read_or_end)) return std::move(*command);
+    const ReadOptions& read = std::get<ReadOptions>(read_or_end);
+    const Settings& settings = read.settings;
+
+    const bool extract_form =
+        !read.operands.empty() && std::string_view(read.operands.front()) == "extract";
+    if (std::optional<UsageError> error = misplaced_option(read, extract_form)) return *error;
+    if (extract_form) {
+        ExtractCommand command{settings.now, settings.json, settings.whole_words, {}};
+        command.files.assign(read.operands.begin() + 1, read.operands.end());
+        return command;
+    }
+    if (read.operands.empty()) return UsageError{"no phrase given"};
+    PhraseCommand command{settings.now, settings.format.value_or("%Y-%m-%d"), {}};
+    command.phrase_parts.assign(read.operands.begin(), read.operands.end());
+    return command;
+}
+
+std::string usage_text() {
+    return "Usage: quandora" + usage_options(false) + " PHRASE...\n" +
+           "       quandora extract" + usage_options(true) + " [FILE...]\n";
+}
+
+std::string help_text() {
+    return usage_text() + "\n" + std::string(help_before_options) + "\n" + options_help() + "\n" +
+           std::string(help_after_options);
+}
 
 }  // namespace quandora::cli

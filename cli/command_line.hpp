@@ -12,14 +12,14 @@
 
 namespace quandora::cli {
 
-// quandora [--now DATE] [--format FMT] PHRASE...
+// quandora PHRASE... (the options are in the table in command_line.cpp)
 struct PhraseCommand {
     std::optional<CalendarDate> now;  // today's local date when absent
     std::string_view format = "%Y-%m-%d";
-    std::vector<std::string_view> words;
+    std::vector<std::string_view> phrase_parts;  // the operands, joined by spaces into the phrase
 };
 
-// quandora extract [--now DATE] [--json] [--words] [FILE...]
+// quandora extract [FILE...]
 struct ExtractCommand {
     std::optional<CalendarDate> now;
     bool json = false;
@@ -40,7 +40,9 @@ using Command = std::variant<PhraseCommand, ExtractCommand, ShowHelp, ShowVersio
 // "extract" selects the second form. `args` leaves out the program name.
 Command read_command_line(std::span<char* const> args);
 
-extern const std::string_view usage_text;
-extern const std::string_view help_text;
+// Both made from the option table: the usage lines alone, and the whole
+// help, which begins with them.
+std::string usage_text();
+std::string help_text();
 
 }  // namespace quandora::cli

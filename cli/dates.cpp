@@ -2,22 +2,13 @@
 
 #include <ctime>
 
+#include "names.hpp"
+
 namespace quandora::cli {
 namespace {
 
 constexpr std::int32_t first_printable_year = 1;
 constexpr std::int32_t last_printable_year = 9999;
-
-constexpr std::string_view weekday_abbreviations[] = {"seg", "ter", "qua", "qui",
-                                                      "sex", "sáb", "dom"};
-constexpr std::string_view weekday_names[] = {"segunda-feira", "terça-feira", "quarta-feira",
-                                              "quinta-feira",  "sexta-feira", "sábado",
-                                              "domingo"};
-constexpr std::string_view month_abbreviations[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                                    "jul", "ago", "set", "out", "nov", "dez"};
-constexpr std::string_view month_names[] = {"janeiro", "fevereiro", "março",    "abril",
-                                            "maio",    "junho",     "julho",    "agosto",
-                                            "setembro", "outubro",  "novembro", "dezembro"};
 
 // The digits of `value`, zero-padded to `width`.
 void append_number(std::string& out, unsigned value, std::size_t width) {
@@ -95,7 +86,8 @@ std::optional<std::string> format_error(std::string_view format) {
 
 void append_formatted(std::string& out, std::string_view format, CalendarDate date) {
     const YearMonthDay d = date.ymd();
-    const auto weekday = static_cast<unsigned>(date.weekday());
+    const Names& weekday = names_of(date.weekday());
+    const Names& month = names_of(static_cast<MonthOfYear>(d.month - 1));
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%' || i + 1 == format.size()) {
             out += format[i];
@@ -106,10 +98,10 @@ void append_formatted(std::string& out, std::string_view format, CalendarDate da
             case 'm': append_number(out, d.month, 2); break;
             case 'd': append_number(out, d.day, 2); break;
             case 'j': append_number(out, day_of_year(d), 3); break;
-            case 'a': out += weekday_abbreviations[weekday]; break;
-            case 'A': out += weekday_names[weekday]; break;
-            case 'b': out += month_abbreviations[d.month - 1]; break;
-            case 'B': out += month_names[d.month - 1]; break;
+            case 'a': out += weekday.portuguese_short; break;
+            case 'A': out += weekday.portuguese; break;
+            case 'b': out += month.portuguese_short; break;
+            case 'B': out += month.portuguese; break;
             default: out += format[i]; break;  // "%%"
         }
     }

@@ -17,86 +17,17 @@
 
 #include "dates.hpp"
 #include "input_text.hpp"
+#include "names.hpp"
 #include "output.hpp"
 #include "quandora/quandora.hpp"
 #include "text_escape.hpp"
-#include "utf8.hpp"
+#include "text_position.hpp"
 
 namespace quandora::cli {
 namespace {
 
-// Characters in text[from, to), decoded alone: an ill-formed sequence counts
-// once per maximal subpart, the unit that becomes one U+FFFD. Runs of ASCII
-// go eight bytes at a time.
-std::size_t count_characters(std::string_view text, std::size_t from, std::size_t to) {
-    const std::string_view bounded = text.substr(0, to);
-    std::size_t count = 0;
-    std::size_t pos = from;
-    while (pos < to) {
-        std::uint64_t eight;
-        while (to - pos >= 8 &&
-               (std::memcpy(&eight, bounded.data() + pos, 8), (eight & 0x8080808080808080u) == 0)) {
-            pos += 8;
-            count += 8;
-        }
-        if (pos == to) break;
-        pos += utf8::inspect(bounded, pos).length;
-        ++count;
-    }
-    return count;
-}
-
-// Line feeds in [from, to); memchr skips the long stretches between them.
-std::size_t count_line_feeds(const char* from, const char* to) {
-    std::size_t count = 0;
-    while (const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from))) {
-        ++count;
-        from = static_cast<const char*>(lf) + 1;
-    }
-    return count;
-}
-
-struct Position {
-    std::size_t line;
-    std::size_t column;
-};
-
-// Line and column of byte offsets that come in increasing order, as a scan
-// finds them. Each byte of the text is looked at about once in all, so a
-// single line of gigabytes with many phrases costs no more than many lines.
-// Lines end at line feeds; columns count characters, an ill-formed sequence
-// counting as one (its maximal subpart, the unit that decodes to U+FFFD).
-class PositionCounter {
-public:
-    explicit PositionCounter(std::string_view text) : text_(text) {}
-
-    Position at(std::size_t offset) {
-        const char* const from = text_.data() + counted_;
-        const char* const to = text_.data() + offset;
-        if (const void* last_lf = ::memrchr(from, '\n', static_cast<std::size_t>(to - from))) {
-            const char* const line_start = static_cast<const char*>(last_lf) + 1;
-            line_ += count_line_feeds(from, line_start);
-            counted_ = static_cast<std::size_t>(line_start - text_.data());
-            column_ = 0;
-        }
-        column_ += count_characters(text_, counted_, offset);
-        counted_ = offset;
-        return {line_, column_ + 1};
-    }
-
-private:
-    std::string_view text_;
-    std::size_t counted_ = 0;  // offsets before this are counted in line_ and column_
-    std::size_t line_ = 1;
-    std::size_t column_ = 0;  // characters from the start of the line to counted_
-};
-
-constexpr std::string_view day_names[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                          "Friday", "Saturday", "Sunday"};
-constexpr std::string_view month_names[] = {"January", "February", "March",     "April",
-                                            "May",     "June",     "July",      "August",
-                                            "September", "October", "November", "December"};
-constexpr std::string_view relative_day_names[] = {"Today", "Tomorrow", "DayAfterTomorrow"};
+using text_position::LineColumn;
+using text_position::LineColumnCounter;
 
 void append_decimal(std::string& out, std::uint64_t value) {
     char digits[20];
@@ -129,6 +60,12 @@ private:
 struct ExprJson {
     std::string& out;
 
+    // {"kind":"KIND", the fields then follow, each after a comma.
+    void open(std::string_view kind) const {
+        out += "{\"kind\":\"";
+        out += kind;
+        out += '"';
+    }
     void field(std::string_view name, std::string_view value) const {
         out += ",\"";
         out += name;
@@ -136,31 +73,38 @@ struct ExprJson {
         out += value;
         out += '"';
     }
+    void field(std::string_view name, std::uint64_t value) const {
+        out += ",\"";
+        out += name;
+        out += "\":";
+        append_decimal(out, value);
+    }
+
     void operator()(const RelativeDay& e) const {
-        out += "{\"kind\":\"RelativeDay\"";
-        field("day", relative_day_names[static_cast<unsigned>(e.kind)]);
+        open("RelativeDay");
+        field("day", enumerator_name(e.kind));
         out += '}';
     }
     void operator()(const InNDays& e) const {
-        out += "{\"kind\":\"InNDays\",\"count\":";
-        append_decimal(out, e.count);
+        open("InNDays");
+        field("count", e.count);
         out += '}';
     }
     void operator()(const ThisWeekWeekday& e) const {
-        out += "{\"kind\":\"ThisWeekWeekday\"";
-        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
+        open("ThisWeekWeekday");
+        field("weekday", names_of(e.weekday).enumerator);
         out += '}';
     }
     void operator()(const NextWeekWeekday& e) const {
-        out += "{\"kind\":\"NextWeekWeekday\"";
-        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
+        open("NextWeekWeekday");
+        field("weekday", names_of(e.weekday).enumerator);
         out += '}';
     }
     void operator()(const OrdinalWeekdayOfMonth& e) const {
-        out += "{\"kind\":\"OrdinalWeekdayOfMonth\",\"ordinal\":";
-        append_decimal(out, e.ordinal);
-        field("weekday", day_names[static_cast<unsigned>(e.weekday)]);
-        field("month", month_names[static_cast<unsigned>(e.month)]);
+        open("OrdinalWeekdayOfMonth");
+        field("ordinal", std::uint64_t{e.ordinal});
+        field("weekday", names_of(e.weekday).enumerator);
+        field("month", names_of(e.month).enumerator);
         out += '}';
     }
 };
@@ -253,7 +197,7 @@ public:
     }
 
     void operator()(const PhraseMatch& match) {
-        const Position position = positions_.at(match.start);
+        const LineColumn position = positions_.at(match.start);
         const std::string_view phrase = text_.substr(match.start, match.end - match.start);
         std::string& out = output_.buffer();
         if (json_) {
@@ -269,7 +213,7 @@ private:
     // FILE:LINE:COLUMN: TEXT<tab>DATE. The phrase is keywords and blanks,
     // nothing a terminal acts on; it may hold tabs itself, so the date is
     // what follows the last tab.
-    void write_text(std::string& out, Position position, std::string_view phrase) const {
+    void write_text(std::string& out, LineColumn position, std::string_view phrase) const {
         NumberFields numbers;
         numbers.add(":", position.line).add(":", position.column).add(": ");
         out += file_field_;
@@ -278,7 +222,7 @@ private:
         out += '\t';
     }
 
-    void write_json(std::string& out, const PhraseMatch& match, Position position,
+    void write_json(std::string& out, const PhraseMatch& match, LineColumn position,
                     std::string_view phrase) const {
         NumberFields numbers;
         numbers.add(",\"line\":", position.line)
@@ -295,7 +239,7 @@ private:
     bool json_;
     RecordTails& tails_;
     std::string_view text_;
-    PositionCounter positions_;
+    LineColumnCounter positions_;
     Output& output_;
     std::string file_field_;
 };

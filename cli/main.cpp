@@ -45,14 +45,14 @@ struct Run {
     int operator()(const PhraseCommand& c) const { return with_now(c, run_phrase); }
     int operator()(const ExtractCommand& c) const { return with_now(c, run_extract); }
     int operator()(const ShowHelp&) const {
-        return print_to_stdout(std::string(usage_text) + "\n" + std::string(help_text));
+        return print_to_stdout(help_text());
     }
     int operator()(const ShowVersion&) const {
         return print_to_stdout("quandora " + std::string(version) + "\n");
     }
     int operator()(const UsageError& e) const {
         print_error(e.message);
-        std::string text(usage_text);
+        std::string text = usage_text();
         text += "Try 'quandora --help' for more information.\n";
         (void)!::write(STDERR_FILENO, text.data(), text.size());
         return 2;

@@ -14,11 +14,11 @@
 namespace quandora::cli {
 namespace {
 
-std::string joined(const std::vector<std::string_view>& words) {
+std::string joined(const std::vector<std::string_view>& parts) {
     std::string phrase;
-    for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) phrase += ' ';
-        phrase += words[i];
+        phrase += parts[i];
     }
     return phrase;
 }
@@ -33,7 +33,7 @@ void print_report(const DateParseError& error) {
 }  // namespace
 
 int run_phrase(const PhraseCommand& command, CalendarDate now) {
-    const std::string phrase = joined(command.words);
+    const std::string phrase = joined(command.phrase_parts);
     const ParseResult parsed = parse(phrase, Locale::PtBr);
     if (const auto* error = std::get_if<DateParseError>(&parsed)) {
         print_report(*error);

@@ -6,7 +6,7 @@
 
 namespace quandora::cli {
 
-// The exit status: 0 with the date printed; 1 when the words are not one
+// The exit status: 0 with the date printed; 1 when the arguments are not one
 // phrase (the parse error report goes to standard error) or the phrase has
 // no printable date; 2 when the output cannot be written.
 int run_phrase(const PhraseCommand& command, CalendarDate now);

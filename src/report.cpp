@@ -7,18 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "text_position.hpp"
 #include "utf8.hpp"
 
 namespace quandora {
 namespace {
 
 constexpr char line_feed = '\n';
-
-std::size_t count_characters(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += utf8::inspect(text, pos).length) ++count;
-    return count;
-}
 
 // The caret counts bytes, so a multi-byte character before the failure pushes
 // it right of the character where reading stopped.
@@ -36,22 +31,20 @@ void write_located_form(std::string& out, std::string_view text, std::size_t off
     const std::size_t past_end = offset - q;
 
     // A line feed at q itself belongs to the line that it ends.
-    const std::size_t last_lf = q == 0 ? std::string_view::npos : text.rfind(line_feed, q - 1);
-    const std::size_t line_start = last_lf == std::string_view::npos ? 0 : last_lf + 1;
-    const std::size_t line_index =
-        static_cast<std::size_t>(std::count(text.begin(), text.begin() + line_start, line_feed));
+    const text_position::Line line = text_position::line_of(text, q);
+    const std::size_t line_start = line.start;
 
     // Characters are counted when the bytes through q are well formed; a
     // failure on the first byte of a longer character falls back to bytes.
     const std::string_view through_q = text.substr(line_start, q - line_start + 1);
-    const std::size_t column_index = utf8::is_valid(through_q)
-                                         ? count_characters(through_q) - 1 + past_end
-                                         : q - line_start + past_end;
+    const std::size_t column_index =
+        utf8::is_valid(through_q) ? text_position::count_characters(through_q) - 1 + past_end
+                                  : q - line_start + past_end;
 
     const std::size_t line_end = std::min(text.find(line_feed, line_start), text.size());
     const std::string_view shown_line = text.substr(line_start, line_end - line_start);
 
-    const std::string line_number = std::to_string(line_index + 1);
+    const std::string line_number = std::to_string(line.number);
     const std::size_t gutter = line_number.size();
 
     out += "parse error at line ";

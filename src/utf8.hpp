@@ -2,8 +2,10 @@
 // can hand the core any bytes, so nothing here assumes validity.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace quandora::utf8 {
@@ -106,28 +108,56 @@ void append_lossy(String& out, std::string_view text) {
     out.append(text.substr(run_start));
 }
 
+constexpr bool is_scalar_value(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+// Writes the UTF-8 form of a scalar value at `out`, which has room for four
+// bytes, and returns the position past it. Callers that hold text already
+// known to be scalar values call this without a check on every character.
+constexpr char* write_scalar(char* out, char32_t c) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 // Encodes a scalar value; anything that is not one becomes U+FFFD.
 template <class String>
 void append_code_point(String& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
+    if (!is_scalar_value(c)) {
         out.append(replacement_character);
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c <= 0x10FFFF) {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.append(replacement_character);
+        return;
     }
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(write_scalar(bytes, c) - bytes));
+}
+
+// ASCII is tested eight bytes at a time, as one 64-bit word: the bytes in
+// memory order, whatever the machine's byte order.
+inline std::uint64_t load_eight(const void* bytes) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes, 8);
+    return eight;
+}
+
+// How many of eight bytes read by load_eight are ASCII before the first one
+// that is not: 0 to 8.
+constexpr std::size_t leading_ascii(std::uint64_t eight) {
+    const std::uint64_t high_bits = eight & 0x8080808080808080u;
+    const int zeros = std::endian::native == std::endian::little ? std::countr_zero(high_bits)
+                                                                 : std::countl_zero(high_bits);
+    return static_cast<std::size_t>(zeros / 8);
 }
 
 }  // namespace quandora::utf8

@@ -1,10 +1,10 @@
 #include "text.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "arguments.hpp"
+#include "utf8.hpp"
 
 namespace quandora::python {
 namespace {
@@ -20,7 +20,8 @@ bool has_surrogate(const CodeUnit* units, std::size_t length) {
 // all eight are stored, and the output moves on past those before the first
 // non-ASCII one, which then goes by itself. (Storing all eight is safe: the
 // output has room for two bytes per code point left.) Everything else goes one
-// code point at a time.
+// code point at a time; StrArgument::of has turned away lone surrogates, so
+// every code point is a scalar value.
 template <class CodeUnit>
 std::size_t encode_units(const CodeUnit* units, std::size_t from, std::size_t to, char* out) {
     char* const start = out;
@@ -28,35 +29,15 @@ std::size_t encode_units(const CodeUnit* units, std::size_t from, std::size_t to
     while (i < to) {
         if constexpr (sizeof(CodeUnit) == 1) {
             if (i + 8 <= to) {
-                std::uint64_t eight;
-                std::memcpy(&eight, units + i, 8);
+                const std::uint64_t eight = utf8::load_eight(units + i);
                 std::memcpy(out, &eight, 8);
-                const std::uint64_t high = eight & 0x8080808080808080u;
-                const auto ascii = static_cast<std::size_t>(
-                    (std::endian::native == std::endian::little ? std::countr_zero(high)
-                                                                : std::countl_zero(high)) /
-                    8);
+                const std::size_t ascii = utf8::leading_ascii(eight);
                 out += ascii;
                 i += ascii;
                 if (ascii == 8) continue;
             }
         }
-        const std::uint32_t c = units[i++];
-        if (c < 0x80) {
-            *out++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (c >> 6));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (c >> 12));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xF0 | (c >> 18));
-            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        out = utf8::write_scalar(out, units[i++]);
     }
     return static_cast<std::size_t>(out - start);
 }

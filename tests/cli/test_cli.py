@@ -14,12 +14,6 @@ from pathlib import Path
 
 import pytest
 
-USAGE = (
-    "Usage: quandora [--now YYYY-MM-DD] [--format FORMAT] PHRASE...\n"
-    "       quandora extract [--now YYYY-MM-DD] [--json] [--words] [FILE...]\n"
-)
-
-
 def check(result, stdout, stderr, status):
     assert (result.stdout.decode(), result.stderr.decode(), result.returncode) == (
         stdout,
@@ -68,7 +62,7 @@ NOT_PHRASES = [
 
 
 @pytest.mark.parametrize("args, report", NOT_PHRASES)
-def test_words_that_are_no_phrase_get_the_report(run, args, report):
+def test_arguments_that_are_no_phrase_get_the_report(run, args, report):
     check(run(*args), "", report, 1)
 
 
@@ -118,9 +112,89 @@ USAGE_ERRORS = [
 
 
 @pytest.mark.parametrize("args, message", USAGE_ERRORS)
-def test_usage_errors(run, args, message):
-    expected = f"quandora: {message}\n{USAGE}Try 'quandora --help' for more information.\n"
+def test_usage_errors(run, usage, args, message):
+    expected = f"quandora: {message}\n{usage}Try 'quandora --help' for more information.\n"
     check(run(*args), "", expected, 2)
+
+
+# ---- the options as --help lists them ------------------------------------------
+# The usage lines and the option list of --help are made from the same table
+# as the parser; these tests hold the three to each other, and to the manual.
+
+@pytest.fixture(scope="module")
+def help_text(program):
+    result = subprocess.run([program, "--help"], capture_output=True,
+                            env=dict(os.environ, LC_ALL="C.UTF-8"))
+    assert (result.returncode, result.stderr) == (0, b"")
+    return result.stdout.decode()
+
+
+@pytest.fixture(scope="module")
+def usage(help_text):
+    """The usage lines: --help begins with them, and usage errors repeat them."""
+    return help_text[: help_text.index("\n\n") + 1]
+
+
+def listed_options(help_text):
+    """(name, value name or "") of each option in the Options section of --help."""
+    section = help_text.split("\nOptions:\n", 1)[1].split("\n\n", 1)[0]
+    return re.findall(r"^  (--?[a-z]+)(?: ([A-Z][A-Z-]*))?  ", section, re.MULTILINE)
+
+
+def usage_forms(usage):
+    """{form: [option names]}, from the usage lines."""
+    forms = {}
+    for line in usage.splitlines():
+        after = line.split("quandora", 1)[1]
+        forms["extract" if after.startswith(" extract") else "phrase"] = re.findall(
+            r"\[(--[a-z]+)", after)
+    return forms
+
+
+# A value of each kind that the help names.
+SAMPLE_VALUES = {"YYYY-MM-DD": "2024-05-15", "FORMAT": "%d"}
+
+
+def test_the_parser_knows_every_option_that_the_help_lists(run, help_text, usage):
+    options = listed_options(help_text)
+    assert {"--help", "--version"} <= {name for name, _ in options}
+    for names in usage_forms(usage).values():
+        assert set(names) <= {name for name, _ in options}
+    for name, value_name in options:
+        if value_name:
+            assert value_name in SAMPLE_VALUES
+            message = f"option '{name}' needs a value"
+            args = [name]
+        else:
+            message = f"option '{name}' takes no value"
+            args = [f"{name}=x"]
+        check(run(*args), "",
+              f"quandora: {message}\n{usage}Try 'quandora --help' for more information.\n", 2)
+
+
+def test_each_form_takes_the_options_of_its_usage_line_and_refuses_the_others(
+        run, help_text, usage):
+    values = dict(listed_options(help_text))
+    forms = usage_forms(usage)
+    misplaced = {"phrase": "is an option of 'quandora extract' only",
+                 "extract": "is not an option of 'quandora extract'"}
+    for form, taken in forms.items():
+        for name in {name for names in forms.values() for name in names}:
+            option = [name, SAMPLE_VALUES[values[name]]] if values[name] else [name]
+            args = option + ["hoje"] if form == "phrase" else ["extract", *option, "-"]
+            result = run(*args, stdin=b"hoje")
+            if name in taken:
+                assert (result.returncode, result.stderr) == (0, b""), args
+            else:
+                assert result.returncode == 2, args
+                assert result.stderr.startswith(f"quandora: {name} {misplaced[form]}\n".encode())
+
+
+def test_the_manual_shows_the_usage_lines(usage):
+    manual = (Path(__file__).parents[2] / "docs" / "command.md").read_text()
+    synopsis = manual.split("```\n", 2)[1].splitlines()
+    lines = [line.strip().removeprefix("Usage: ") for line in usage.splitlines()]
+    assert synopsis[: len(lines)] == lines
 
 
 def project_version():
@@ -144,7 +218,6 @@ def test_help_examples_print_what_they_promise(run):
     result = run("--help")
     assert result.returncode == 0 and result.stderr == b""
     text = result.stdout.decode()
-    assert text.startswith(USAGE)
     promised = re.findall(r"^  quandora (.*?)\s+# (.*)$", text, re.MULTILINE)
     assert promised
     for command, output in promised:
