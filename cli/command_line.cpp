@@ -15,8 +15,15 @@ struct Settings {
     std::optional<CalendarDate> now;
     std::optional<std::string_view> format;
     bool json = false;
-    bool whole_words = false;
+    std::optional<ScanMode> mode;
 };
+
+// Sets the scan mode of extract; two different ones contradict each other.
+std::optional<Command> set_mode(Settings& settings, ScanMode mode) {
+    if (settings.mode && *settings.mode != mode) return UsageError{"--all and --words exclude each other"};
+    settings.mode = mode;
+    return std::nullopt;
+}
 
 std::string quoted(std::string_view text) {
     std::string out = "'";
@@ -79,11 +86,17 @@ constexpr Option options[] = {
          return std::nullopt;
      }},
     {"--words", "", "", false, true,
-     "extract: only phrases that stand as whole words (without\n"
-     "it, \"aqui\" gives the Thursday hidden in \"qui\")",
+     "extract: every phrase that stands as a whole word, date\n"
+     "or not (\"vou ter que\" gives a Tuesday)",
      [](Settings& settings, std::string_view) -> std::optional<Command> {
-         settings.whole_words = true;
-         return std::nullopt;
+         return set_mode(settings, ScanMode::WholeWords);
+     }},
+    {"--all", "", "", false, true,
+     "extract: every phrase wherever it begins, also inside\n"
+     "words, exactly as the library's extract_all (\"aqui\"\n"
+     "gives the Thursday hidden in \"qui\")",
+     [](Settings& settings, std::string_view) -> std::optional<Command> {
+         return set_mode(settings, ScanMode::Anywhere);
      }},
     {"--help", "-h", "", false, false, "print this help and exit",
      [](Settings&, std::string_view) -> std::optional<Command> { return ShowHelp{}; }},
@@ -177,10 +190,18 @@ constexpr std::string_view help_before_options =
     "primeira segunda de março, ...\n"
     "\n"
     "The first form reads its arguments, joined by single spaces, as one phrase\n"
-    "and prints its date. The second finds every phrase in the FILEs (standard\n"
+    "and prints its date. The second finds the phrases in the FILEs (standard\n"
     "input when there is none, and for -) and prints each one with where it\n"
     "stands and its date, one per line:\n"
     "  FILE:LINE:COLUMN: TEXT<tab>DATE\n"
+    "By default it finds a phrase where a reader would take it for a date:\n"
+    "written with capitals too (Hoje, PRÓXIMA SEXTA), but not \"ter\" the verb,\n"
+    "\"segunda\" the ordinal, \"hoje em dia\" or a word inside an identifier.\n"
+    "--words finds every phrase that stands as a whole word, as written (its\n"
+    "keywords are lower case); --all every phrase wherever it begins. In\n"
+    "  Vou ter aula hoje; hoje em dia é assim. Próxima sexta, aqui.\n"
+    "the default finds hoje, Próxima sexta; --words ter, hoje, hoje, sexta;\n"
+    "--all ter, hoje, hoje, sexta, qui. (in \"aqui.\").\n"
     "Lines and columns count from 1, columns in characters. DATE is - for a day\n"
     "that does not exist (a fifth Monday of a month that has four) and\n"
     "out-of-range for a day outside the years 1 to 9999.\n";
@@ -238,7 +259,7 @@ Command read_command_line(std::span<char* const> args) {
         !read.operands.empty() && std::string_view(read.operands.front()) == "extract";
     if (std::optional<UsageError> error = misplaced_option(read, extract_form)) return *error;
     if (extract_form) {
-        ExtractCommand command{settings.now, settings.json, settings.whole_words, {}};
+        ExtractCommand command{settings.now, settings.json, settings.mode.value_or(ScanMode::Reader), {}};
         command.files.assign(read.operands.begin() + 1, read.operands.end());
         return command;
     }

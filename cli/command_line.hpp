@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quandora/calendar.hpp"
+#include "quandora/parse.hpp"
 
 namespace quandora::cli {
 
@@ -23,7 +24,7 @@ struct PhraseCommand {
 struct ExtractCommand {
     std::optional<CalendarDate> now;
     bool json = false;
-    bool whole_words = false;
+    ScanMode mode = ScanMode::Reader;
     std::vector<const char*> files;  // none means standard input
 };
 

@@ -263,7 +263,7 @@ int run_extract(const ExtractCommand& command, CalendarDate now) {
     const std::span<const char* const> files =
         command.files.empty() ? std::span<const char* const>(standard_input)
                               : std::span<const char* const>(command.files);
-    const ScanOptions options{.mode = command.whole_words ? ScanMode::WholeWords : ScanMode::Anywhere};
+    const ScanOptions options{.mode = command.mode};
 
     Output output(STDOUT_FILENO);
     RecordTails tails(now, command.json);

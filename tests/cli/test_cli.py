@@ -105,6 +105,8 @@ USAGE_ERRORS = [
     (["-x"], "unknown option '-x'"),
     (["--json", "hoje"], "--json is an option of 'quandora extract' only"),
     (["--words", "hoje"], "--words is an option of 'quandora extract' only"),
+    (["--all", "hoje"], "--all is an option of 'quandora extract' only"),
+    (["extract", "--all", "--words"], "--all and --words exclude each other"),
     (["extract", "--format", "%Y"], "--format is not an option of 'quandora extract'"),
     (["--version=2"], "option '--version' takes no value"),
     (["extract", "--json=yes"], "option '--json' takes no value"),
@@ -249,16 +251,38 @@ def test_output_that_cannot_be_written_fails(program):
 
 TEXT = "Podemos falar amanhã ou daqui 15 dias?\nquando\taqui, próxima sexta-feira\n"
 
+# One sentence in the three modes: what a reader takes for a date, every
+# whole-word phrase as written, every phrase wherever it begins.
+MODES = "Vou ter aula hoje; hoje em dia é assim. Próxima sexta, aqui.\n"
+
 EXTRACTS = [
-    # Phrases inside words are found by default ...
-    ([], TEXT,
+    ([], MODES,
+     "notes.txt:1:14: hoje\t2024-05-15\n"
+     "notes.txt:1:41: Próxima sexta\t2024-05-24\n", 0),
+    (["--words"], MODES,
+     "notes.txt:1:5: ter\t2024-05-21\n"
+     "notes.txt:1:14: hoje\t2024-05-15\n"
+     "notes.txt:1:20: hoje\t2024-05-15\n"
+     "notes.txt:1:49: sexta\t2024-05-17\n", 0),
+    (["--all"], MODES,
+     "notes.txt:1:5: ter\t2024-05-21\n"
+     "notes.txt:1:14: hoje\t2024-05-15\n"
+     "notes.txt:1:20: hoje\t2024-05-15\n"
+     "notes.txt:1:49: sexta\t2024-05-17\n"
+     "notes.txt:1:57: qui.\t2024-05-16\n", 0),
+    # Phrases inside words are found with --all ...
+    (["--all"], TEXT,
      "notes.txt:1:15: amanhã\t2024-05-16\n"
      "notes.txt:1:25: daqui 15 dias\t2024-05-30\n"
      "notes.txt:2:1: qua\t2024-05-15\n"
      "notes.txt:2:9: qui\t2024-05-16\n"
      "notes.txt:2:14: próxima sexta-feira\t2024-05-24\n", 0),
-    # ... and not in word mode.
+    # ... and not in word mode or by default.
     (["--words"], TEXT,
+     "notes.txt:1:15: amanhã\t2024-05-16\n"
+     "notes.txt:1:25: daqui 15 dias\t2024-05-30\n"
+     "notes.txt:2:14: próxima sexta-feira\t2024-05-24\n", 0),
+    ([], TEXT,
      "notes.txt:1:15: amanhã\t2024-05-16\n"
      "notes.txt:1:25: daqui 15 dias\t2024-05-30\n"
      "notes.txt:2:14: próxima sexta-feira\t2024-05-24\n", 0),

@@ -113,13 +113,14 @@ def module_dates(text):
 
 
 @pytest.mark.parametrize("seed", range(4))
-@pytest.mark.parametrize("whole_words", [False, True])
-def test_fuzzed_inputs_give_exact_json(run, tmp_path, seed, whole_words):
+@pytest.mark.parametrize("mode", ["--all", "--words", "reader"])
+def test_fuzzed_inputs_give_exact_json(run, tmp_path, seed, mode):
     rng = random.Random(seed)
     inputs = {f"input-{i}.txt": fuzzed_input(rng) for i in range(100)}
     for name, data in inputs.items():
         (tmp_path / name).write_bytes(data)
-    mode = ["--words"] if whole_words else []
+    whole_words = mode != "--all"
+    mode = [] if mode == "reader" else [mode]
     by_file = {name: [] for name in inputs}
     for record in records(run, *mode, *inputs, cwd=tmp_path):
         by_file[record["file"]].append(record)
@@ -136,7 +137,7 @@ def test_fuzzed_inputs_give_exact_json(run, tmp_path, seed, whole_words):
         assert starts == sorted(starts)
         ends = [r["end"] for r in by_file[name]]
         assert all(e <= s for e, s in zip(ends, starts[1:])), "phrases overlap"
-        if have_module and not whole_words:
+        if have_module and mode == ["--all"]:
             try:
                 text = data.decode("utf-8")
             except UnicodeDecodeError:
