@@ -56,9 +56,10 @@ struct WholeWordsMode {
 // reader's word of its own (words.hpp), so that an identifier holds none; its
 // words are written in one of the ways a person writes them; and the
 // language's own test of the words around it (Language::reads_as_date) takes
-// it for a date. A phrase that word mode would keep but that is no date here
-// is passed over whole, as a reader reads it: so reader mode finds only what
-// word mode finds in the text in lower case.
+// it for a date. The phrases it judges are those of word mode, and one that
+// word mode would keep but that is no date here, inside an identifier or
+// not, is passed over whole, as a reader reads it: so reader mode finds only
+// what word mode finds in the text in lower case.
 //
 // `written` is the text as written, and `offset` where the folded text being
 // scanned begins in it.
@@ -66,15 +67,14 @@ struct ReaderMode {
     std::string_view written;
     std::size_t offset = 0;
 
-    bool may_begin(std::string_view, std::size_t pos) const {
-        return words::reader_word_starts_at(written, offset + pos);
-    }
+    bool may_begin(std::string_view, std::size_t pos) const { return WholeWordsMode::may_begin(written, offset + pos); }
 
     template <class Language>
     Verdict judge(std::string_view, const PhraseMatch& match) const {
         const PhraseMatch as_written{match.expr, offset + match.start, offset + match.end};
         if (!words::ends_at_word_end(written, as_written.end)) return Verdict::Retry;
         const bool is_date =
+            words::reader_word_starts_at(written, as_written.start) &&
             words::reader_word_ends_at(written, as_written.end) &&
             letter_case::is_written_case(written.substr(as_written.start, as_written.end - as_written.start)) &&
             Language::reads_as_date(written, as_written);
