@@ -5,7 +5,7 @@
 // built with optimisation even in a debug build (see CMakeLists.txt): the walk
 // is some 191 million days.
 #include <cstdint>
-#include <optional>
+#include <string>
 
 #include "test_support.hpp"
 
@@ -24,45 +24,60 @@ unsigned plain_month_length(std::int32_t year, unsigned month) {
     }
 }
 
-// Stepping one day at a time, both ways of naming a day agree: the parts
-// stepped by the plain rules make the date stepped by add_days, that date
-// gives the parts back, and its weekday is the one after the day before's.
-// After the last day of each month the next day number makes no date. The
-// walk starts on the first day of the range, a Thursday, and must end on the
-// last, after which add_days has no day to give.
+// A failure of the walk, described out of line so that the loop holds
+// nothing but plain values.
+[[gnu::noinline]] std::string mismatch(YearMonthDay parts, std::int64_t days, unsigned weekday) {
+    return "at " + ::testing::PrintToString(parts) + " (day " + std::to_string(days) +
+           ", weekday " + std::to_string(weekday) + "): is_date " +
+           std::to_string(detail::is_date(parts.year, parts.month, parts.day)) +
+           ", days_from_civil " +
+           std::to_string(detail::days_from_civil(parts.year, parts.month, parts.day)) +
+           ", civil_from_days " + ::testing::PrintToString(detail::civil_from_days(days)) +
+           ", weekday_of_days " + std::to_string(static_cast<unsigned>(detail::weekday_of_days(days)));
+}
+
+// Month by month, and day by day in each month by the plain rules, from the
+// first day of the range, a Thursday, to the last: the parts and a count
+// stepped by one name the same day both ways, with the weekday after the day
+// before's, and the day after the last of each month is no date. The count is
+// 0 on 1970-01-01, and it ends where CalendarDate's range does.
 TEST(CalendarWholeRange, EveryDayConvertsBothWaysAndFollowsTheOneBefore) {
-    const YearMonthDay last{CalendarDate::max_year, 12, 31};
-    YearMonthDay parts{CalendarDate::min_year, 1, 1};
-    std::optional<CalendarDate> date = CalendarDate::from_ymd(parts.year, parts.month, parts.day);
-    ASSERT_TRUE(date);
+    // Plain scalars and comparisons in the loop, and an assertion only at a
+    // mismatch: the test framework's checks, or a value whose address is
+    // taken, on every day would cost more than the walk, and far more under
+    // the sanitizers.
+    std::int32_t year = CalendarDate::min_year;
+    unsigned month = 1;
+    std::int64_t days = detail::first_day;
     unsigned weekday = static_cast<unsigned>(DayOfWeek::Thursday);
-    // Plain comparisons in the loop, and an assertion only at a mismatch: the
-    // test framework's checks on every day would cost more than the walk.
+    std::int64_t epoch = -1;
     for (;;) {
-        const std::optional<CalendarDate> from_parts =
-            CalendarDate::from_ymd(parts.year, parts.month, parts.day);
-        if (date->ymd() != parts || from_parts != date ||
-            static_cast<unsigned>(date->weekday()) != weekday) {
-            FAIL() << "at " << ::testing::PrintToString(parts) << ", weekday " << weekday
-                   << ": the date reads " << ::testing::PrintToString(date->ymd()) << ", weekday "
-                   << static_cast<unsigned>(date->weekday()) << "; the parts make "
-                   << (from_parts ? ::testing::PrintToString(from_parts->ymd()) : "no date");
+        if (year == 1970 && month == 1) epoch = days;
+        const unsigned month_length = plain_month_length(year, month);
+        for (unsigned day = 1; day <= month_length; ++day) {
+            const YearMonthDay read = detail::civil_from_days(days);
+            if (!detail::is_date(year, month, day) || detail::days_from_civil(year, month, day) != days ||
+                read.year != year || read.month != month || read.day != day ||
+                static_cast<unsigned>(detail::weekday_of_days(days)) != weekday) {
+                FAIL() << mismatch({year, month, day}, days, weekday);
+            }
+            ++days;
+            weekday = weekday == 6 ? 0 : weekday + 1;
         }
-        const unsigned month_length = plain_month_length(parts.year, parts.month);
-        if (parts.day == month_length &&
-            CalendarDate::from_ymd(parts.year, parts.month, month_length + 1)) {
-            FAIL() << "day " << month_length + 1 << " of " << parts.year << "-" << parts.month
-                   << " makes a date";
+        if (detail::is_date(year, month, month_length + 1)) {
+            FAIL() << "day " << month_length + 1 << " of " << year << "-" << month
+                   << " is taken for a date";
         }
-        if (parts == last) break;
-        date = date->add_days(1);
-        if (!date) FAIL() << "no day after " << ::testing::PrintToString(parts);
-        parts = parts.day < month_length ? YearMonthDay{parts.year, parts.month, parts.day + 1}
-                : parts.month < 12       ? YearMonthDay{parts.year, parts.month + 1, 1}
-                                         : YearMonthDay{parts.year + 1, 1, 1};
-        weekday = (weekday + 1) % 7;
+        if (year == CalendarDate::max_year && month == 12) break;
+        if (month < 12) {
+            ++month;
+        } else {
+            ++year;
+            month = 1;
+        }
     }
-    EXPECT_FALSE(date->add_days(1));
+    EXPECT_EQ(epoch, 0);
+    EXPECT_EQ(days - 1, detail::last_day);
 }
 
 }  // namespace
