@@ -163,66 +163,6 @@ constexpr std::uint32_t days_before_year(std::uint32_t y) {  // y: [256, 524542]
     return 1461 * y / 4 - centuries + centuries / 4;           // 1461 y: [374016, 766355862]; [93502, 191585031]
 }
 
-// A shifted day count (n: [93808, 191585336]) split into its century and the
-// day in it. Centuries have 36524 days, the last of an era 36525: counted in
-// quarter days every century is 146097 long, a quarter of an era, and the 3
-// puts the era's extra day at the end of its last century.
-struct CenturyAndDay {
-    std::uint32_t century;         // [2, 5245]
-    std::uint32_t day_of_century;  // [0, 36524]
-};
-
-constexpr CenturyAndDay split_centuries(std::uint32_t n) {
-    const std::uint32_t quarters = 4 * n + 3;                             // [375235, 766341347]
-    return {quarters / days_per_era, quarters % days_per_era / 4};        // [2, 5245], [0, 36524]
-}
-
-// A day of a century (d: [0, 36524]) split into the year of the century and
-// the day of that year, from 1 March. Years have 365 days, every fourth 366:
-// counted in quarter days every year is 1461 long, and the 3 puts the leap day
-// at the end of every fourth year. No division by 1461 is done: 2939745 is
-// 2^32 / 1461 rounded up, so the high half of the product is the quotient, and
-// the low half divided by 2939745 is the remainder.
-struct YearAndDay {
-    std::uint32_t year_of_century;  // [0, 99]
-    std::uint32_t day_of_year;      // [0, 365]
-};
-
-constexpr YearAndDay split_years(std::uint32_t d) {
-    const std::uint64_t product = std::uint64_t{2939745} * (4 * d + 3);  // 4 d + 3: [3, 146099]; < 2^39
-    return {static_cast<std::uint32_t>(product >> 32),                   // [0, 99]
-            static_cast<std::uint32_t>(product) / 2939745 / 4};          // [0, 1460] / 4: [0, 365]
-}
-
-// A day of the shifted year (d: [0, 365]) split into its month (3 to 14) and
-// day (1 to 31) by one product, the inverse of days_before_month's line:
-// 2^16 / 2141 is a month of 30.61 days, and 197913 = 3 * 2^16 + 1305 is month
-// 3 in the high half with an offset in the low half that starts every month on
-// its day. The high half is the month; the low half over 2141, the day in it.
-struct MonthAndDay {
-    std::uint32_t month;  // [3, 14]
-    std::uint32_t day;    // [1, 31]
-};
-
-constexpr MonthAndDay split_months(std::uint32_t d) {
-    const std::uint32_t product = 2141 * d + 197913;      // [197913, 979378]
-    return {product >> 16, (product & 0xFFFF) / 2141 + 1};  // [3, 14], [0, 30] + 1
-}
-
-// Exact on its whole domain: the inverse of days_before_month, with every day
-// inside its month's length (29 for the last month, which ends a leap year).
-constexpr bool split_months_inverts_days_before_month() {
-    for (std::uint32_t d = 0; d <= 365; ++d) {
-        const MonthAndDay md = split_months(d);
-        const std::uint32_t length = md.month == 14 ? 29 : month_lengths[(md.month - 1) % 12];
-        if (md.month < 3 || md.month > 14 || md.day < 1 || md.day > length ||
-            days_before_month(md.month) + md.day - 1 != d)
-            return false;
-    }
-    return true;
-}
-static_assert(split_months_inverts_days_before_month());
-
 constexpr std::int64_t days_from_civil(std::int32_t year, unsigned month, unsigned day) {
     const std::uint32_t early = month <= 2;                                        // January or February
     const auto y = static_cast<std::uint32_t>(year + shift_years) - early;          // [256, 524542]
@@ -231,17 +171,63 @@ constexpr std::int64_t days_from_civil(std::int32_t year, unsigned month, unsign
     return std::int64_t{n} - shift_days;                                           // [first_day, last_day]
 }
 
+// The steps stay in one function. Split into functions that each hand back a
+// pair, the pairs are packed into registers and unpacked again, and the
+// compiler no longer tests the day of the year against 306 on the product it
+// comes from: the conversion is then a quarter slower.
 constexpr YearMonthDay civil_from_days(std::int64_t days) {
-    const auto n = static_cast<std::uint32_t>(days + shift_days);                // [93808, 191585336]
-    const auto [century, day_of_century] = split_centuries(n);                   // [2, 5245], [0, 36524]
-    const auto [year_of_century, day_of_year] = split_years(day_of_century);     // [0, 99], [0, 365]
-    const auto [month, day] = split_months(day_of_year);                         // [3, 14], [1, 31]
-    // days_before_month(13): from 1 January on, the day is of the next year.
+    const auto n = static_cast<std::uint32_t>(days + shift_days);  // [93808, 191585336]
+    // Centuries have 36524 days, the last of an era 36525: counted in quarter
+    // days every century is 146097 long, a quarter of an era, and the 3 puts
+    // the era's extra day at the end of its last century.
+    const std::uint32_t quarters = 4 * n + 3;                                 // [375235, 766341347]
+    const std::uint32_t century = quarters / days_per_era;                    // [2, 5245]
+    const std::uint32_t day_of_century = quarters % days_per_era / 4;         // [0, 36524]
+    // Years have 365 days, every fourth 366: counted in quarter days every
+    // year is 1461 long, and the 3 puts the leap day at the end of every
+    // fourth year. No division by 1461 is done: 2939745 is 2^32 / 1461 rounded
+    // up, so the high half of the product is the quotient, and the low half
+    // divided by 2939745 is the remainder.
+    const std::uint64_t years = std::uint64_t{2939745} * (4 * day_of_century + 3);  // 4 d + 3: [3, 146099]; < 2^39
+    const auto year_of_century = static_cast<std::uint32_t>(years >> 32);           // [0, 99]
+    const std::uint32_t day_of_year = static_cast<std::uint32_t>(years) / 2939745 / 4;  // [0, 1460] / 4: [0, 365]
+    // Months, by one product: the inverse of days_before_month's line. 2^16 /
+    // 2141 is a month of 30.61 days, and 197913 = 3 * 2^16 + 1305 is month 3 in
+    // the high half with an offset in the low half that starts every month on
+    // its day. The high half is the month; the low half over 2141, the day in it.
+    const std::uint32_t months = 2141 * day_of_year + 197913;                 // [197913, 979378]
+    const std::uint32_t month = months >> 16;                                 // [3, 14]
+    const std::uint32_t day = (months & 0xFFFF) / 2141 + 1;                   // [0, 30] + 1: [1, 31]
+    // From 1 January, days_before_month(13), the day is of the next year.
     const std::uint32_t early = day_of_year >= 306;
     const auto year = static_cast<std::int32_t>(100 * century + year_of_century + early) -
-                      shift_years;                                               // [min_year, max_year]
-    return {year, early ? month - 12 : month, day};                              // month: [1, 12]
+                      shift_years;                                            // [min_year, max_year]
+    return {year, early ? month - 12 : month, day};                           // month: [1, 12]
 }
+
+// Every day of the shifted year 1999, which ends with a leap day, reads back
+// as the one after the day before: every day of the year (0 to 365) goes
+// through the months' product.
+constexpr bool reads_back_every_day_of_a_year() {
+    const std::int64_t first = days_from_civil(1999, 3, 1);
+    YearMonthDay expected{1999, 3, 1};
+    for (std::int64_t d = 0; d <= 365; ++d) {
+        if (civil_from_days(first + d) != expected) return false;
+        if (expected.day < days_in_month(expected.year, expected.month)) {
+            ++expected.day;
+        } else {
+            expected.day = 1;
+            if (expected.month < 12) {
+                ++expected.month;
+            } else {
+                expected.month = 1;
+                ++expected.year;
+            }
+        }
+    }
+    return expected == YearMonthDay{2000, 3, 1};
+}
+static_assert(reads_back_every_day_of_a_year());
 
 // 1970-01-01 was a Thursday; a whole era is a whole number of weeks, so the
 // shifted count gives the weekday as well as the plain one.
@@ -264,7 +250,7 @@ static_assert(std::uint64_t{1461} * 524542 <= UINT32_MAX);
 static_assert(days_before_year(256) == 93502 && days_before_year(524542) == 191585031);
 static_assert(first_day + shift_days == 93808 && last_day + shift_days == 191585336);
 static_assert(std::uint64_t{4} * 191585336 + 3 <= UINT32_MAX);
-static_assert(split_centuries(93808).century == 2 && split_centuries(191585336).century == 5245);
+static_assert((4 * 93808 + 3) / days_per_era == 2 && (4 * 191585336u + 3) / days_per_era == 5245);
 static_assert(std::uint64_t{2939745} * 146099 < (std::uint64_t{1} << 39) &&
               (std::uint64_t{2939745} * 146099) >> 32 == 99);
 static_assert(std::uint64_t{2939745} * 1461 > UINT32_MAX, "so the low half over 2939745 stays below 1461");
