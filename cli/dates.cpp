@@ -7,9 +7,6 @@
 namespace quandora::cli {
 namespace {
 
-constexpr std::int32_t first_printable_year = 1;
-constexpr std::int32_t last_printable_year = 9999;
-
 // The digits of `value`, zero-padded to `width`.
 void append_number(std::string& out, unsigned value, std::size_t width) {
     char digits[10];
@@ -49,7 +46,7 @@ std::optional<CalendarDate> parse_iso_date(std::string_view text) {
                            day = text.substr(8, 2);
     if (!is_digits(year) || !is_digits(month) || !is_digits(day)) return std::nullopt;
     const auto y = static_cast<std::int32_t>(to_number(year));
-    if (y < first_printable_year) return std::nullopt;
+    if (y < first_four_digit_year) return std::nullopt;
     return CalendarDate::from_ymd(y, to_number(month), to_number(day));
 }
 
@@ -66,7 +63,7 @@ std::variant<CalendarDate, NoDate> printable_date(const Resolution& resolution) 
     const auto* date = std::get_if<CalendarDate>(&resolution);
     if (!date) return NoDate::OutOfRange;
     const std::int32_t year = date->year();
-    if (year < first_printable_year || year > last_printable_year) return NoDate::OutOfRange;
+    if (year < first_four_digit_year || year > last_four_digit_year) return NoDate::OutOfRange;
     return *date;
 }
 

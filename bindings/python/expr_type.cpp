@@ -29,11 +29,6 @@ static_assert(std::is_nothrow_copy_constructible_v<HumanDateExpr>);
 
 PyHumanDateExpr* as_expr(PyObject* object) { return reinterpret_cast<PyHumanDateExpr*>(object); }
 
-// Python dates span years 1 to 9999; a resolution outside them has no
-// datetime.date to become.
-constexpr std::int32_t min_python_year = 1;
-constexpr std::int32_t max_python_year = 9999;
-
 PyTypeObject* expr_type();
 
 // The interpreter's datetime C interface, imported from its capsule on first
@@ -63,7 +58,7 @@ PyObject* resolution_to_python(const CivilResolution& resolution, const PyDateTi
     // (Every Python date lies inside the core calendar, so a RangeFailure is
     // never about the reference date itself.)
     const auto* parts = std::get_if<YearMonthDay>(&resolution);
-    if (!parts || parts->year < min_python_year || parts->year > max_python_year) {
+    if (!parts || parts->year < first_four_digit_year || parts->year > last_four_digit_year) {
         PyErr_SetString(PyExc_OverflowError, "date value out of range");
         return nullptr;
     }

@@ -1,6 +1,6 @@
 // Resolution of a date expression against a reference date.
 //
-// Stable API: everything declared here but resolve_detail.
+// Stable API: everything declared here outside namespace detail.
 #pragma once
 
 #include <cstdint>
@@ -40,9 +40,9 @@ using CivilResolution = std::variant<YearMonthDay, Absent, RangeFailure>;
 // calendar (a 30 February, a year outside the range) give RangeFailure.
 constexpr CivilResolution relative_to(const HumanDateExpr& expr, YearMonthDay now);
 
-// ---- plumbing: not part of the API -------------------------------------------
+// ---- plumbing: not API, may change in any release ------------------------------
 
-namespace resolve_detail {
+namespace detail {
 
 // The days to add to the reference date for every kind that is a plain
 // offset from it; a scalar result keeps the variant of the outcome out of the
@@ -80,33 +80,33 @@ constexpr std::optional<CalendarDate> nth_in_month(const OrdinalWeekdayOfMonth& 
 
 // The same, as the day of that month; 0 when the month has no such day.
 constexpr unsigned nth_day_in_month(const OrdinalWeekdayOfMonth& e, std::int32_t year) {
-    return calendar_detail::nth_weekday_day(year, month_number(e), e.weekday, occurrence(e));
+    return nth_weekday_day(year, month_number(e), e.weekday, occurrence(e));
 }
 
-}  // namespace resolve_detail
+}  // namespace detail
 
 constexpr Resolution relative_to(const HumanDateExpr& expr, CalendarDate now) {
     const auto* in_month = std::get_if<OrdinalWeekdayOfMonth>(&expr);
     const std::optional<CalendarDate> date =
-        in_month ? resolve_detail::nth_in_month(*in_month, now.year())
-                 : now.add_days(std::visit(resolve_detail::DaysAhead{now}, expr));
+        in_month ? detail::nth_in_month(*in_month, now.year())
+                 : now.add_days(std::visit(detail::DaysAhead{now}, expr));
     if (date) return Resolution(std::in_place_index<0>, *date);
     // A failed day addition can only mean the result left the calendar's range.
     return in_month ? Resolution(Absent{}) : Resolution(RangeFailure{});
 }
 
 constexpr CivilResolution relative_to(const HumanDateExpr& expr, YearMonthDay now) {
-    if (!calendar_detail::is_date(now.year, now.month, now.day)) return RangeFailure{};
+    if (!detail::is_date(now.year, now.month, now.day)) return RangeFailure{};
     if (const auto* in_month = std::get_if<OrdinalWeekdayOfMonth>(&expr)) {
-        const unsigned day = resolve_detail::nth_day_in_month(*in_month, now.year);
+        const unsigned day = detail::nth_day_in_month(*in_month, now.year);
         if (day == 0) return Absent{};
-        return YearMonthDay{now.year, resolve_detail::month_number(*in_month), day};
+        return YearMonthDay{now.year, detail::month_number(*in_month), day};
     }
     // Only now, since an ordinal needs no day count of the reference date.
     const std::optional<CalendarDate> reference = CalendarDate::from_ymd(now.year, now.month, now.day);
-    const std::uint64_t count = std::visit(resolve_detail::DaysAhead{*reference}, expr);
+    const std::uint64_t count = std::visit(detail::DaysAhead{*reference}, expr);
     // Within the reference month the result's parts are one addition away.
-    if (count <= calendar_detail::days_in_month(now.year, now.month) - now.day) {
+    if (count <= detail::days_in_month(now.year, now.month) - now.day) {
         return YearMonthDay{now.year, now.month, now.day + static_cast<unsigned>(count)};
     }
     const std::optional<CalendarDate> date = reference->add_days(count);

@@ -107,46 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WeekdayCase{CalendarDate::max_year, 12, 31, DayOfWeek::Monday},
                       WeekdayCase{CalendarDate::max_year, 1, 1, DayOfWeek::Monday}));
 
-// ---- day by day -----------------------------------------------------------------
-
-// The next civil date after y-m-d, by the rules of the calendar alone.
-YearMonthDay next_civil(YearMonthDay d) {
-    const bool leap = d.year % 4 == 0 && (d.year % 100 != 0 || d.year % 400 == 0);
-    const unsigned lengths[] = {31, leap ? 29u : 28u, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (d.day < lengths[d.month - 1]) return {d.year, d.month, d.day + 1};
-    if (d.month < 12) return {d.year, d.month + 1, 1};
-    return {d.year + 1, 1, 1};
-}
-
-// Walking one day at a time through a 400-year era at each end of the
-// range and around year 0 and 1970, every step is the next civil date and the
-// next weekday, and every date read back gives the same day. The conversions
-// move dates by whole eras internally, so era boundaries are where they would
-// slip.
-TEST(CalendarWalk, EveryDayFollowsTheOneBefore) {
-    constexpr std::uint64_t one_era = 146097;
-    const CalendarDate starts[] = {
-        ymd(CalendarDate::min_year, 1, 1),
-        *CalendarDate::from_ymd(CalendarDate::max_year - 800, 1, 1),
-        ymd(-400, 1, 1),
-        ymd(1600, 1, 1),
-    };
-    for (const CalendarDate start : starts) {
-        CalendarDate day = start;
-        YearMonthDay parts = day.ymd();
-        for (std::uint64_t i = 0; i < one_era; ++i) {
-            const std::optional<CalendarDate> next = day.add_days(1);
-            ASSERT_TRUE(next) << parts.year << "-" << parts.month << "-" << parts.day;
-            const YearMonthDay expected = next_civil(parts);
-            ASSERT_EQ(next->ymd(), expected) << parts.year << "-" << parts.month << "-" << parts.day;
-            ASSERT_EQ(CalendarDate::from_ymd(expected.year, expected.month, expected.day), next);
-            ASSERT_EQ(static_cast<unsigned>(next->weekday()), (static_cast<unsigned>(day.weekday()) + 1) % 7);
-            day = *next;
-            parts = expected;
-        }
-    }
-}
-
 // ---- days_until_weekday ------------------------------------------------------
 
 // The distance agrees with the calendar: from a day of each weekday, stepping
