@@ -33,11 +33,22 @@ constexpr bool is_lower_byte(const unsigned char* p, std::size_t i) {
     return is_ascii_lower(p[i]) || (i > 0 && p[i - 1] == latin1_lead && is_latin1_lower_second(p[i]));
 }
 
-// Copies text to out (text.size() bytes) with every capital made lower case.
-inline void fold(std::string_view text, char* out) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        out[i] = static_cast<char>(is_upper_byte(p, i) ? p[i] + 0x20 : p[i]);
+// Copies text to out (text.size() bytes, not overlapping it) with every
+// capital made lower case. Written without branches, each byte from itself
+// and the one before it, so that the compiler makes it a vector loop: folding
+// is a pass over every byte of the text that reader mode scans.
+inline void fold(std::string_view text, char* __restrict out) {
+    const auto* __restrict p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    if (size == 0) return;
+    out[0] = static_cast<char>(p[0] + (is_ascii_upper(p[0]) << 5));
+    for (std::size_t i = 1; i < size; ++i) {
+        const unsigned char b = p[i];
+        const bool ascii_upper = static_cast<unsigned char>(b - 'A') < 26;
+        const bool latin1_upper =
+            (p[i - 1] == latin1_lead) & (static_cast<unsigned char>(b - 0x80) < 0x1F) & (b != 0x97);
+        out[i] = static_cast<char>(b + ((ascii_upper | latin1_upper) << 5));
+    }
 }
 
 // Whether each word of a phrase (a run of letters) is written in lower case,
