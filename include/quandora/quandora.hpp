@@ -2,7 +2,7 @@
 //
 //   parse, report           a text that is exactly one phrase, or why it is not
 //   scan, extract_all,      every phrase of a longer text, with byte spans;
-//   for_each_phrase         ScanOptions{.mode = ScanMode::WholeWords} for word mode
+//   for_each_phrase         ScanOptions{.mode = ...} for word or reader mode
 //   relative_to             an expression resolved against a reference date
 //   CalendarDate            proleptic Gregorian dates
 //   HumanDateExpr           the expression types
