@@ -199,6 +199,21 @@ def test_the_manual_shows_the_usage_lines(usage):
     assert synopsis[: len(lines)] == lines
 
 
+def test_the_manuals_session_prints_what_it_shows(program, tmp_path):
+    """Each `$ ` line of the manual's sessions, run in a folder of its own,
+    prints exactly the lines under it."""
+    manual = (Path(__file__).parents[2] / "docs" / "command.md").read_text()
+    sessions = [block for block in manual.split("```\n")[1::2] if block.startswith("$ ")]
+    assert sessions, "the manual shows no session"
+    for block in sessions:
+        for step in block.split("$ ")[1:]:
+            command, _, shown = step.partition("\n")
+            result = subprocess.run(["bash", "-c", command], cwd=tmp_path, capture_output=True,
+                                    env=dict(os.environ, LC_ALL="C.UTF-8",
+                                             PATH=f"{Path(program).parent}:{os.environ['PATH']}"))
+            assert (result.stdout.decode(), result.returncode) == (shown, 0), command
+
+
 def project_version():
     cmake = (Path(__file__).parents[2] / "CMakeLists.txt").read_text()
     return re.search(r"project\(quandora VERSION ([0-9.]+)", cmake).group(1)
