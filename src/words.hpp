@@ -25,6 +25,11 @@ bool word_character_at(std::string_view text, std::size_t pos);
 // Whether the character that ends just before `pos` is a word character.
 bool word_character_before(std::string_view text, std::size_t pos);
 
+// Whether a word begins at `pos`: a word character that follows none.
+inline bool word_starts_at(std::string_view text, std::size_t pos) {
+    return word_character_at(text, pos) && !word_character_before(text, pos);
+}
+
 // A phrase may end on a word character only where the word ends too; one that
 // ends on another character ("dom.") already ends at a boundary.
 inline bool ends_at_word_end(std::string_view text, std::size_t end) {

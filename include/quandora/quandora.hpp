@@ -3,6 +3,7 @@
 //   parse, report           a text that is exactly one phrase, or why it is not
 //   scan, extract_all,      every phrase of a longer text, with byte spans;
 //   for_each_phrase         ScanOptions{.mode = ...} for word or reader mode
+//   PhraseStream            the same for a text that arrives in pieces
 //   relative_to             an expression resolved against a reference date
 //   CalendarDate            proleptic Gregorian dates
 //   HumanDateExpr           the expression types
@@ -21,4 +22,5 @@
 #include "quandora/parse.hpp"
 #include "quandora/report.hpp"
 #include "quandora/resolve.hpp"
+#include "quandora/stream.hpp"
 #include "quandora/version.hpp"

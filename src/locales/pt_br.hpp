@@ -61,6 +61,11 @@ struct Language {
     // Whether a reader takes the phrase `match` of `text`, a whole word
     // there, for a date. Compares words without regard to capitals.
     static bool reads_as_date(std::string_view text, const PhraseMatch& match);
+
+    // How far from a phrase, either side, reads_as_date and the reader's
+    // word tests look: a few words of bounded length (words.hpp), well
+    // within this. A stream holds this much around the place it cuts.
+    static constexpr std::size_t context_bytes = 512;
 };
 
 // The named rules, out of line, for the tests that hold each to its cases.

@@ -1,9 +1,10 @@
 // The scan modes: where a scan may try a phrase, and which phrases it keeps.
 //
-// Each mode is a value that the one scan loop (scan_loop.hpp) asks two
-// questions: may a phrase begin at this start (may_begin), and what to do
-// with the phrase the grammar read there (judge). The default mode answers
-// both at compile time, so its loop is the plain one with nothing added.
+// Each mode is a type that the one scan loop (scan_loop.hpp) asks two
+// questions about the text as written: may a phrase begin at this start
+// (may_begin), and what to do with the phrase the grammar read there
+// (judge). The default mode answers both at compile time, so its loop is the
+// plain one with nothing added.
 #pragma once
 
 #include <cstddef>
@@ -39,9 +40,7 @@ struct AnywhereMode {
 // start, and each start is an ASCII position, on a character boundary of the
 // plain loop.
 struct WholeWordsMode {
-    static bool may_begin(std::string_view text, std::size_t pos) {
-        return words::word_character_at(text, pos) && !words::word_character_before(text, pos);
-    }
+    static bool may_begin(std::string_view text, std::size_t pos) { return words::word_starts_at(text, pos); }
 
     template <class Language>
     static Verdict judge(std::string_view text, const PhraseMatch& match) {
@@ -49,35 +48,27 @@ struct WholeWordsMode {
     }
 };
 
-// A phrase where a reader would take it for a date. The scan runs on a copy
-// of the text with its capitals made lower case (letter_case.hpp), which
-// keeps every offset, so that a phrase written with capitals is read as the
-// same phrase; the text as written decides the rest. A phrase stands as a
-// reader's word of its own (words.hpp), so that an identifier holds none; its
-// words are written in one of the ways a person writes them; and the
-// language's own test of the words around it (Language::reads_as_date) takes
-// it for a date. The phrases it judges are those of word mode, and one that
-// word mode would keep but that is no date here, inside an identifier or
-// not, is passed over whole, as a reader reads it: so reader mode finds only
-// what word mode finds in the text in lower case.
-//
-// `written` is the text as written, and `offset` where the folded text being
-// scanned begins in it.
+// A phrase where a reader would take it for a date. The scan reads a copy of
+// the text with its capitals made lower case (letter_case.hpp), which keeps
+// every offset, so that a phrase written with capitals is read as the same
+// phrase; the text as written decides the rest. A phrase stands as a reader's
+// word of its own (words.hpp), so that an identifier holds none; its words
+// are written in one of the ways a person writes them; and the language's
+// own test of the words around it (Language::reads_as_date) takes it for a
+// date. The phrases it judges are those of word mode, and one that word mode
+// would keep but that is no date here, inside an identifier or not, is
+// passed over whole, as a reader reads it: so reader mode finds only what
+// word mode finds in the text in lower case.
 struct ReaderMode {
-    std::string_view written;
-    std::size_t offset = 0;
-
-    bool may_begin(std::string_view, std::size_t pos) const { return WholeWordsMode::may_begin(written, offset + pos); }
+    static bool may_begin(std::string_view text, std::size_t pos) { return words::word_starts_at(text, pos); }
 
     template <class Language>
-    Verdict judge(std::string_view, const PhraseMatch& match) const {
-        const PhraseMatch as_written{match.expr, offset + match.start, offset + match.end};
-        if (!words::ends_at_word_end(written, as_written.end)) return Verdict::Retry;
-        const bool is_date =
-            words::reader_word_starts_at(written, as_written.start) &&
-            words::reader_word_ends_at(written, as_written.end) &&
-            letter_case::is_written_case(written.substr(as_written.start, as_written.end - as_written.start)) &&
-            Language::reads_as_date(written, as_written);
+    static Verdict judge(std::string_view text, const PhraseMatch& match) {
+        if (!words::ends_at_word_end(text, match.end)) return Verdict::Retry;
+        const bool is_date = words::reader_word_starts_at(text, match.start) &&
+                             words::reader_word_ends_at(text, match.end) &&
+                             letter_case::is_written_case(text.substr(match.start, match.end - match.start)) &&
+                             Language::reads_as_date(text, match);
         return is_date ? Verdict::Keep : Verdict::PassOver;
     }
 };

@@ -6,6 +6,7 @@
 // (modes.hpp) says where a phrase may begin and which to keep.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,25 +31,29 @@ namespace quandora::scanning {
 // those are never ASCII, so it visits every start too, and a failed attempt
 // at one of them moves it on by exactly that one byte.
 //
+// The grammar reads `scanned`, which is the part of `written` from `offset`
+// on, as written or folded to lower case; the mode looks at `written`, and
+// spans are offsets in it.
+//
 // Flattened: the loop, the search for starts and the whole grammar entry make
 // one function, in which the intermediate replies of the rules fold away.
 //
 // Returns false when on_phrase asked to stop.
 template <class Language, class Mode>
-[[gnu::flatten]] bool scan_loop(std::string_view text, const Mode& mode, const StartSearch& search,
-                                std::size_t window_blocks, PhraseSink on_phrase) {
+[[gnu::flatten]] bool scan_loop(std::string_view written, std::size_t offset, std::string_view scanned,
+                                const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase) {
     using Entry = typename Language::Entry;
-    StartFinder<Entry::prefixes> starts(text, search.mark, window_blocks);
+    StartFinder<Entry::prefixes> starts(scanned, search.mark, window_blocks);
     std::size_t pos = 0;
     for (;;) {
         const Start start = starts.next(pos);
-        if (start.pos >= text.size()) return true;
-        if (mode.may_begin(text, start.pos)) {
-            Input in{text, start.pos};
+        if (start.pos >= scanned.size()) return true;
+        if (Mode::may_begin(written, offset + start.pos)) {
+            Input in{scanned, start.pos};
             Reply<HumanDateExpr> reply = Entry::read_at(in, start.kinds);
             if (reply && in.pos > start.pos) {
-                PhraseMatch match{std::move(*reply), start.pos, in.pos};
-                const Verdict verdict = mode.template judge<Language>(text, match);
+                PhraseMatch match{std::move(*reply), offset + start.pos, offset + in.pos};
+                const Verdict verdict = Mode::template judge<Language>(written, match);
                 if (verdict == Verdict::Keep && !on_phrase(match)) return false;
                 if (verdict != Verdict::Retry) {
                     pos = in.pos;
@@ -67,14 +72,13 @@ template <class Language, class Mode>
 inline constexpr std::size_t reader_piece_size = 64 * 1024;
 
 template <class Language>
-bool scan_reading(std::string_view text, const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase,
-                  std::size_t piece_size = reader_piece_size) {
+bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, const StartSearch& search,
+                  std::size_t window_blocks, PhraseSink on_phrase, std::size_t piece_size = reader_piece_size) {
     std::string folded;
-    std::size_t begin = 0;
     std::size_t size = piece_size;
-    while (begin < text.size()) {
-        const std::string_view piece = text.substr(begin, size);
-        const bool last = begin + piece.size() == text.size();
+    while (begin < end) {
+        const std::string_view piece = written.substr(begin, std::min(size, end - begin));
+        const bool last = begin + piece.size() == end;
         folded.resize(piece.size());
         letter_case::fold(piece, folded.data());
         const std::size_t length = last ? piece.size() : scannable_length(folded, Language::Entry::phrase_bytes);
@@ -82,33 +86,41 @@ bool scan_reading(std::string_view text, const StartSearch& search, std::size_t 
             size *= 2;
             continue;
         }
-        const bool go_on = scan_loop<Language>(std::string_view(folded.data(), length), ReaderMode{text, begin}, search,
-                                               window_blocks, [&](const PhraseMatch& match) {
-                                                   return on_phrase(
-                                                       PhraseMatch{match.expr, begin + match.start, begin + match.end});
-                                               });
-        if (!go_on) return false;
+        if (!scan_loop<Language, ReaderMode>(written, begin, std::string_view(folded.data(), length), search,
+                                             window_blocks, on_phrase))
+            return false;
         begin += length;
         size = piece_size;
     }
     return true;
 }
 
-// The scan in the given mode, with the given search and a window of
-// `window_blocks` blocks (the core scans with the fastest search and the
-// widest window; the tests and benchmarks hold the others to it).
+// The phrases that begin in [begin, end) of `text`, in the given mode, with
+// the given search and a window of `window_blocks` blocks (the core scans
+// with the fastest search and the widest window; the tests and benchmarks
+// hold the others to it). `end` is the end of the text, or lies just after a
+// byte that no phrase holds (pieces.hpp), so that no reading passes it; the
+// modes see the text around the part, as far as it goes.
 template <class Language>
-bool scan_with(std::string_view text, ScanMode mode, const StartSearch& search, std::size_t window_blocks,
-               PhraseSink on_phrase) {
+bool scan_part(std::string_view text, std::size_t begin, std::size_t end, ScanMode mode, const StartSearch& search,
+               std::size_t window_blocks, PhraseSink on_phrase) {
+    const std::string_view part = text.substr(begin, end - begin);
     switch (mode) {
         case ScanMode::WholeWords:
-            return scan_loop<Language>(text, WholeWordsMode{}, search, window_blocks, on_phrase);
+            return scan_loop<Language, WholeWordsMode>(text, begin, part, search, window_blocks, on_phrase);
         case ScanMode::Reader:
-            return scan_reading<Language>(text, search, window_blocks, on_phrase);
+            return scan_reading<Language>(text, begin, end, search, window_blocks, on_phrase);
         case ScanMode::Anywhere:
             break;
     }
-    return scan_loop<Language>(text, AnywhereMode{}, search, window_blocks, on_phrase);
+    return scan_loop<Language, AnywhereMode>(text, begin, part, search, window_blocks, on_phrase);
+}
+
+// The whole text.
+template <class Language>
+bool scan_with(std::string_view text, ScanMode mode, const StartSearch& search, std::size_t window_blocks,
+               PhraseSink on_phrase) {
+    return scan_part<Language>(text, 0, text.size(), mode, search, window_blocks, on_phrase);
 }
 
 }  // namespace quandora::scanning

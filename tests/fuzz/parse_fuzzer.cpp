@@ -344,7 +344,7 @@ void check_reader_scan(std::string_view text) {
     std::vector<PhraseMatch> in_pieces;
     const auto searches = scanning::start_searches<starts>();
     scanning::scan_reading<pt_br::Language>(
-        text, searches[text.size() % searches.size()], 1 + text.size() % 64,
+        text, 0, text.size(), searches[text.size() % searches.size()], 1 + text.size() % 64,
         [&](const PhraseMatch& match) {
             in_pieces.push_back(match);
             return true;
