@@ -168,6 +168,8 @@ def overlaps(a, b):
 
 def why_false(doc, find):
     """Why a find is not right: the label it touches, if any."""
+    if find[0] < 0:
+        return "not located"
     for p in doc.phrases:
         if (p["start"], p["end"]) == find[:2]:
             return "wrong expression"
@@ -197,8 +199,8 @@ def score(part, finds):
         spans = {x[:2] for x in labelled}
         hits = set()
         for f in found:
-            key = f[:2] if f[2] is None else f  # the peer's finds carry no expression
-            if key in (spans if f[2] is None else labelled):
+            peer = f[2] is None  # the peer's finds carry no expression: their span alone is judged
+            if (f[:2] in spans) if peer else (f in labelled):
                 right += 1
                 hits.add(f[:2])
             else:
@@ -235,13 +237,13 @@ def context(doc, start, end, width=40):
 
 # --- throughput -------------------------------------------------------------------
 
-DENSE = "hojeamanhãdepois de amanhãdaqui 3 diasem dez diaprimeira segunda de marçoesta sexta-feirapróxima ter."
+# Every kind of phrase; glued together as the core's fast-scan test has them, and apart.
+KINDS = ["hoje", "amanhã", "depois de amanhã", "daqui 3 dias", "em dez dia", "primeira segunda de março",
+         "esta sexta-feira", "próxima ter."]
 SPEED_TEXTS = {
     "fortunes-br brasil": lambda: Path("/usr/share/games/fortunes/brasil").read_bytes(),
-    "phrase-dense, glued": lambda: DENSE.encode(),
-    "phrase-dense, spaced": lambda: " ".join(re.findall(
-        r"hoje|amanhã|depois de amanhã|daqui 3 dias|em dez dia|primeira segunda de março|"
-        r"esta sexta-feira|próxima ter\.", DENSE)).encode() + b" ",
+    "phrase-dense, glued": lambda: "".join(KINDS).encode(),
+    "phrase-dense, spaced": lambda: (" ".join(KINDS) + " ").encode(),
 }
 CORE_FLAGS = {"reader": ["--reader"], "words": ["--words"], "all": []}
 
@@ -312,22 +314,24 @@ def print_part(part, details):
         if details:
             for doc, start, end, _, why in sorted(items, key=lambda x: (x[0].name, x[1])):
                 where = f"{doc.name}@{doc.base + start}"
-                print(f"      {where:18} {why:17} {context(doc, start, end)}")
+                print(f"      {where:22} {why:17} {context(doc, start, end)}")
 
 
 def print_speed(speed, rounds):
-    print(f"\nThroughput of quandora extract (plain output to /dev/null, --now {NOW}), "
-          f"median of {rounds} alternated runs per mode")
+    print(f"\nThroughput of quandora extract (plain output to /dev/null, --now {NOW}) and of the core's scan,"
+          f"\nMB/s, median of {rounds} alternated runs per mode")
     for name, e in speed.items():
         if "skipped" in e:
             print(f"  {name}: skipped ({e['skipped']})")
             continue
-        print(f"  {name}, {e['mb']:.1f} MB")
-        for mode, value in e["mb_s"].items():
-            found = f"   {e['phrases'][mode]} phrases" if mode in e["phrases"] else ""
-            print(f"    {mode:12} {value:8.1f} MB/s{found}")
-        core = f", core {e['core_reader_over_words']:.2f}" if "core_reader_over_words" in e else ""
-        print(f"    reader / words speed: command {e['reader_over_words']:.2f}{core}")
+        title = f"{name}, {e['mb']:.1f} MB"
+        print(f"  {title:29} {'command':>8} {'core':>8} {'phrases':>8}")
+        for mode in MODES:
+            core = e["mb_s"].get("core " + mode)
+            print(f"    {mode:27} {e['mb_s'][mode]:8.1f} {'-' if core is None else f'{core:8.1f}':>8} "
+                  f"{e['phrases'][mode]:8}")
+        core = e.get("core_reader_over_words")
+        print(f"    {'reader / words':27} {e['reader_over_words']:8.2f} {'-' if core is None else f'{core:8.2f}':>8}")
 
 
 def without_lists(result):
