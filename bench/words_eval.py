@@ -136,20 +136,21 @@ def load_peer():
 
 def peer_finds(search_dates, docs):
     """{doc name: [(start, end, None)]}: each substring located in order, from the end of
-    the one before; one not found there keeps the span (-1, -1) and is simply false."""
+    the one before. The peer hands back a run of blanks as one space, so any run of blanks
+    matches one; a substring not found keeps the span (-1, -1) and is simply false."""
     finds = {}
     for doc in docs:
         text = doc.data.decode()
         spans, char, byte = [], 0, 0
         for sub, _ in search_dates(text, languages=["pt"]) or []:
-            at = text.find(sub, char)
-            if at < 0:
+            found = re.compile(r"\s+".join(map(re.escape, sub.split()))).search(text, char)
+            if not found:
                 spans.append((-1, -1, None))
                 continue
-            byte += len(text[char:at].encode())
-            end = byte + len(sub.encode())
+            byte += len(text[char:found.start()].encode())
+            end = byte + len(found.group().encode())
             spans.append((byte, end, None))
-            char, byte = at + len(sub), end
+            char, byte = found.end(), end
         finds[doc.name] = spans
     return finds
 
@@ -215,6 +216,7 @@ def score(part, finds):
         "precision": right / n_found if n_found else None,
         "recall": right / n_labels if n_labels else None,
         "false_per_mb": len(false) / (part.size / MB),
+        "not_located": sum(1 for x in false if x[4] == "not located"),
         "_false": false, "_missed": missed,
     }
 
@@ -304,6 +306,7 @@ def print_part(part, details):
         if r is None:
             continue
         extra = f"  {r['false_per_mb']:8.1f}" if part.debian else ""
+        extra += f"  ({r['not_located']} not located)" if r["not_located"] else ""
         print(f"  {who:12} {r['right']:5} {r['false']:5} {r['missed']:6} "
               f"{percent(r['precision']):>8}% {percent(r['recall']):>5}%{extra}")
     reader = part.results["reader"]
@@ -331,7 +334,8 @@ def print_speed(speed, rounds):
             print(f"    {mode:27} {e['mb_s'][mode]:8.1f} {'-' if core is None else f'{core:8.1f}':>8} "
                   f"{e['phrases'][mode]:8}")
         core = e.get("core_reader_over_words")
-        print(f"    {'reader / words':27} {e['reader_over_words']:8.2f} {'-' if core is None else f'{core:8.2f}':>8}")
+        core = "-" if core is None else f"{core:.2f}"
+        print(f"    {'reader / words':27} {e['reader_over_words']:8.2f} {core:>8}")
 
 
 def without_lists(result):
@@ -365,17 +369,19 @@ def main():
                                                       int(args.size_mb * MB), tmp)
 
     if args.json:
-        figures = {f"{p.text_set}/{p.part}": {"bytes": p.size, **{k: without_lists(v) for k, v in p.results.items()}}
+        figures = {f"{p.text_set}/{p.part}": {"bytes": p.size} | {k: without_lists(v) for k, v in p.results.items()}
                    for p in parts}
         print(json.dumps({"parts": figures, "throughput": speed}, indent=1))
         return
     print(f"quandora extract --now {NOW} on tests/data/reader; modes: reader (the default), --words, --all.")
-    print("A find is right when its byte span is a labelled phrase's, as written, and its expression the label's.")
-    print(f"{PEER}: search_dates(text, languages=['pt']), each substring located after the one before; "
-          "right when its span is a labelled span (its expressions are not compared), "
-          "and whatever it finds outside the phrase language counts as false."
+    print("A find is right when its byte span is a labelled phrase's (capitals as written) and its\n"
+          "expression the label's; 'Próxima sexta' found as 'sexta' is one miss and one false find.")
+    print(f"{PEER}: search_dates(text, languages=['pt']), each substring located after the one before\n"
+          "  (blanks matched loosely); right when its span is a labelled span (its expressions are not\n"
+          "  compared); whatever it finds outside the phrase language counts as false."
           if search_dates else f"{PEER} is not installed: the peer is skipped.")
-    print("The Debian texts: each part is read on its own bytes, so context across the cut is not seen.")
+    print("The Debian texts: each part is read as its own bytes (offsets from the part's start),\n"
+          "so context across the cut is not seen.")
     for part in parts:
         print_part(part, args.details)
     if speed:
