@@ -258,8 +258,7 @@ def command_mb_s(quandora, flags, path):
 
 def core_mb_s(scan_file, flags, path):
     out = subprocess.run([scan_file, str(path), "1", *flags], check=True, capture_output=True, text=True).stdout
-    speed, phrases = re.match(r"([0-9.]+) MB/s median of \d+, (\d+) phrases", out).groups()
-    return float(speed), int(phrases)
+    return float(re.match(r"([0-9.]+) MB/s", out).group(1))
 
 
 def throughput(quandora, scan_file, rounds, size, tmp):
@@ -277,7 +276,7 @@ def throughput(quandora, scan_file, rounds, size, tmp):
             for mode, flags in MODES.items():
                 times[mode].append(command_mb_s(quandora, flags, path))
                 if scan_file:
-                    times["core " + mode].append(core_mb_s(scan_file, CORE_FLAGS[mode], path)[0])
+                    times["core " + mode].append(core_mb_s(scan_file, CORE_FLAGS[mode], path))
         entry = {"mb": path.stat().st_size / MB, "mb_s": {k: statistics.median(v) for k, v in times.items()}}
         entry["phrases"] = {mode: len(subprocess.run([quandora, "extract", "--now", NOW, *flags, str(path)],
                                                      capture_output=True).stdout.splitlines())
@@ -297,9 +296,9 @@ def percent(x):
 
 
 def print_part(part, details):
-    docs = f"{len(part.docs)} texts, " if not part.debian else ""
+    texts = f"{len(part.docs)} texts, " if not part.debian else ""
     phrases = sum(len(d.phrases) for d in part.docs)
-    print(f"\n{part.text_set}, {part.part}: {docs}{part.size / 1e3:.1f} kB, {phrases} labelled phrases")
+    print(f"\n{part.text_set}, {part.part}: {texts}{part.size / 1e3:.1f} kB, {phrases} labelled phrases")
     per_mb = "  false/MB" if part.debian else ""
     print(f"  {'':12} {'right':>5} {'false':>5} {'missed':>6} {'precision':>9} {'recall':>6}{per_mb}")
     for who, r in part.results.items():
@@ -322,13 +321,13 @@ def print_part(part, details):
 
 def print_speed(speed, rounds):
     print(f"\nThroughput of quandora extract (plain output to /dev/null, --now {NOW}) and of the core's scan,"
-          f"\nMB/s, median of {rounds} alternated runs per mode")
+          f"\nMB/s, median of {rounds} alternated runs per mode; found: the phrases the command reports")
     for name, e in speed.items():
         if "skipped" in e:
             print(f"  {name}: skipped ({e['skipped']})")
             continue
         title = f"{name}, {e['mb']:.1f} MB"
-        print(f"  {title:29} {'command':>8} {'core':>8} {'phrases':>8}")
+        print(f"  {title:29} {'command':>8} {'core':>8} {'found':>8}")
         for mode in MODES:
             core = e["mb_s"].get("core " + mode)
             print(f"    {mode:27} {e['mb_s'][mode]:8.1f} {'-' if core is None else f'{core:8.1f}':>8} "
