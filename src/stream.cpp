@@ -1,5 +1,6 @@
 #include "quandora/stream.hpp"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "locale_grammar.hpp"
@@ -62,9 +63,17 @@ bool PhraseStream::scan_held(bool last, PhraseSink on_phrase) {
         const std::size_t context = context_bytes<Language>(mode);
         std::size_t cut = held_.size();
         if (!last) {
-            cut = held_.size() > context ? held_.size() - context : 0;
-            while (cut > scan_from_ && may_hold<Language>(mode, static_cast<unsigned char>(held_[cut - 1]))) --cut;
-            if (cut <= scan_from_) return true;  // nothing can be decided yet
+            // The last byte no phrase holds, looked for among the bytes not
+            // looked at before, so that a long run of phrase bytes fed a
+            // byte at a time costs no more than fed at once.
+            const std::size_t limit = held_.size() > context ? held_.size() - context : 0;
+            const std::size_t looked = std::max(looked_until_, scan_from_);
+            cut = limit;
+            while (cut > looked && may_hold<Language>(mode, static_cast<unsigned char>(held_[cut - 1]))) --cut;
+            if (cut <= looked) {  // nothing can be decided yet
+                looked_until_ = std::max(looked, limit);
+                return true;
+            }
         }
         using Entry = typename Language::Entry;
         const std::uint64_t shift = held_start_;
@@ -82,6 +91,7 @@ bool PhraseStream::scan_held(bool last, PhraseSink on_phrase) {
         held_.erase(0, keep_from);
         held_start_ += keep_from;
         scan_from_ = cut - keep_from;
+        looked_until_ = scan_from_;
         return true;
     });
 }

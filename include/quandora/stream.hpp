@@ -46,6 +46,7 @@ private:
     ScanOptions options_;
     std::string held_;             // context already scanned, then the text not scanned yet
     std::size_t scan_from_ = 0;    // where in held_ the text not scanned yet begins
+    std::size_t looked_until_ = 0; // held_ from scan_from_ to here holds no place to cut
     std::uint64_t held_start_ = 0; // the stream offset of held_[0]
     bool stopped_ = false;
 };

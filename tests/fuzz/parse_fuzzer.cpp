@@ -4,7 +4,8 @@
 // alternatives tried in order, directly, with none of the entry's shortcuts. Each
 // way the scanner finds candidates (every search this machine can run, and
 // scanning in pieces) must give the same. Word mode is compared with a plain
-// loop of its own in the same way, and reader mode with word mode.
+// loop of its own in the same way, reader mode with word mode, and a stream
+// fed in pieces with the whole text.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "locales/pt_br.hpp"
 #include "quandora/parse.hpp"
 #include "quandora/report.hpp"
+#include "quandora/stream.hpp"
 #include "report_check.hpp"
 #include "scan_in_pieces.hpp"
 #include "scanning/letter_case.hpp"
@@ -353,6 +355,25 @@ void check_reader_scan(std::string_view text) {
     FUZZ_CHECK(in_pieces == read);
 }
 
+// A PhraseStream fed the text in pieces gives the phrases of the whole text,
+// in each mode. What happens at a cut depends only on the bytes around it, so
+// short texts cut at many places show every case.
+void check_streams(std::string_view text) {
+    if (text.size() > piece_check_limit) return;
+    const std::size_t piece_size = 1 + text.size() % 13;
+    for (const ScanMode mode : {ScanMode::Anywhere, ScanMode::WholeWords, ScanMode::Reader}) {
+        PhraseStream stream(Locale::PtBr, {.mode = mode});
+        std::vector<PhraseMatch> streamed;
+        const auto keep = [&](const PhraseMatch& match) {
+            streamed.push_back(match);
+            return true;
+        };
+        for (std::size_t at = 0; at < text.size(); at += piece_size) FUZZ_CHECK(stream.feed(text.substr(at, piece_size), keep));
+        FUZZ_CHECK(stream.finish(keep));
+        FUZZ_CHECK(streamed == scan(text, Locale::PtBr, ScanOptions{.mode = mode}));
+    }
+}
+
 bool same_expressions(const std::vector<HumanDateExpr>& extracted,
                       const std::vector<PhraseMatch>& found) {
     return std::equal(extracted.begin(), extracted.end(), found.begin(), found.end(),
@@ -391,5 +412,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<PhraseMatch> words = check_word_scan(text);
     if (text.size() <= collector_check_limit) check_collectors(text, found, words);
     check_reader_scan(text);
+    check_streams(text);
     return 0;
 }
