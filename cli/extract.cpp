@@ -183,6 +183,9 @@ private:
     std::array<Slot, std::size_t{1} << slot_bits> slots_;
 };
 
+// Writes the record of each phrase of one input. It sees the input's text,
+// whole or, for a stream, from some offset on (`text_start`): enough to quote
+// every phrase still to come and to count the lines before it.
 class RecordWriter {
 public:
     RecordWriter(bool json, RecordTails& tails, std::string_view file_name,
@@ -197,8 +200,9 @@ public:
     }
 
     void operator()(const PhraseMatch& match) {
-        const LineColumn position = positions_.at(match.start);
-        const std::string_view phrase = text_.substr(match.start, match.end - match.start);
+        const std::size_t start = match.start - text_start_;
+        const LineColumn position = positions_.at(start);
+        const std::string_view phrase = text_.substr(start, match.end - match.start);
         std::string& out = output_.buffer();
         if (json_) {
             write_json(out, match, position, phrase);
@@ -207,6 +211,18 @@ public:
         }
         out += tails_.of(match.expr);
         output_.commit();
+    }
+
+    // No phrase to come begins before `offset`, a character boundary of the
+    // input: lines are counted up to it, so that the text before it may go.
+    void count_to(std::size_t offset) { positions_.at(offset - text_start_); }
+
+    // Goes on with `text`, the input from `text_start` on, which is at most
+    // the offset last counted to.
+    void slide(std::string_view text, std::size_t text_start) {
+        positions_.rebase(text, text_start - text_start_);
+        text_ = text;
+        text_start_ = text_start;
     }
 
 private:
@@ -239,6 +255,7 @@ private:
     bool json_;
     RecordTails& tails_;
     std::string_view text_;
+    std::size_t text_start_ = 0;
     LineColumnCounter positions_;
     Output& output_;
     std::string file_field_;
@@ -248,6 +265,57 @@ std::string shown(std::string_view name) {
     std::string out;
     append_shown(out, name);
     return out;
+}
+
+// A character boundary at or a few bytes before `pos`, where counting
+// characters counts as from the start of the text: a byte that is no
+// continuation byte begins a character, and so does the fourth continuation
+// byte in a row (no sequence has more than three). Only bytes before `end`
+// are known; nothing when they do not tell.
+std::optional<std::size_t> character_start(std::string_view text, std::size_t pos) {
+    const auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    for (std::size_t back = 0; back < 4 && back <= pos; ++back) {
+        const std::size_t at = pos - back;
+        if (at < text.size() && !continuation(at)) return at;
+    }
+    if (pos < 3) return 0;
+    if (pos < text.size()) return pos;  // the fourth continuation byte in a row
+    return std::nullopt;
+}
+
+// An input that is not mapped, scanned as it is read, holding only what the
+// stream and the record writer have not done with. Pieces of 1 MB: large
+// enough that the reads cost little, small enough to stay in the caches.
+bool scan_stream(InputText& input, ScanOptions options, RecordWriter& writer, bool& found) {
+    constexpr std::size_t piece_size = 1 << 20;
+    PhraseStream stream(Locale::PtBr, options);
+    std::string held;            // the input from held_start on
+    std::size_t held_start = 0;
+    const auto write = [&](const PhraseMatch& match) {
+        found = true;
+        writer(match);
+        return true;
+    };
+    for (;;) {
+        const std::size_t used = held.size();
+        held.resize(used + piece_size);
+        const long got = input.read_piece(held.data() + used, piece_size);
+        held.resize(used + static_cast<std::size_t>(std::max(got, 0L)));
+        if (got < 0) return false;
+        writer.slide(held, held_start);
+        if (got == 0) {
+            stream.finish(write);
+            return true;
+        }
+        stream.feed(std::string_view(held).substr(used), write);
+        const std::optional<std::size_t> keep_from =
+            character_start(held, static_cast<std::size_t>(stream.scanned_until() - held_start));
+        if (!keep_from) continue;
+        writer.count_to(held_start + *keep_from);
+        held.erase(0, *keep_from);
+        held_start += *keep_from;
+        writer.slide(held, held_start);
+    }
 }
 
 // Flushes what is already found first, so that the message stands after it.
@@ -277,7 +345,16 @@ int run_extract(const ExtractCommand& command, CalendarDate now) {
                 failed = true;
                 continue;
             }
-            const std::string_view text = std::get<InputText>(input).text();
+            InputText& opened = std::get<InputText>(input);
+            if (!opened.is_mapped()) {
+                RecordWriter writer(command.json, tails, name, {}, output);
+                if (!scan_stream(opened, options, writer, found)) {
+                    report_unreadable(output, name, errno);
+                    failed = true;
+                }
+                continue;
+            }
+            const std::string_view text = opened.text();
             set_bus_error_file(shown(name));
             RecordWriter writer(command.json, tails, name, text, output);
             for_each_phrase(text, Locale::PtBr, options, [&](const PhraseMatch& match) {

@@ -1,7 +1,9 @@
-// A whole input in memory, however large: phrases may hold any run of blanks,
-// so the text is never cut into pieces.
+// An input: a regular file mapped into memory whole, or anything else (a
+// pipe, a terminal, a device) read a piece at a time, so that a stream of any
+// size goes through in bounded memory.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,22 +13,29 @@ namespace quandora::cli {
 class InputText {
 public:
     // The input named `name`, "-" being standard input. A regular file is
-    // mapped into memory; anything else (a pipe, a terminal, a device, a file
-    // that cannot be mapped) is read to its end. On failure, the errno.
+    // mapped into memory; anything else (or a file that cannot be mapped) is
+    // left to be read. On failure, the errno.
     static std::variant<InputText, int> open(const char* name);
 
     InputText(InputText&& other) noexcept;
     InputText& operator=(InputText&&) = delete;
     ~InputText();
 
+    // Whether the input is mapped, and so whole in text().
+    bool is_mapped() const { return map_ != nullptr; }
     std::string_view text() const;
+
+    // The next piece of an input that is not mapped, at most `room` bytes,
+    // into `out`: its size, 0 at the end, or -1 with errno set.
+    long read_piece(char* out, std::size_t room);
 
 private:
     InputText() = default;
 
     void* map_ = nullptr;
     std::size_t map_size_ = 0;
-    std::string read_;
+    int fd_ = -1;
+    bool owns_fd_ = false;
 };
 
 // A mapped file that shrinks while it is read, or fails on the disk, raises

@@ -36,6 +36,14 @@ public:
     // `offset` is no less than at the last call and at most the text's size.
     LineColumn at(std::size_t offset);
 
+    // Goes on in `text`, which is the text from `dropped` bytes on: for a
+    // caller that holds a text a piece at a time. `dropped` is at most the
+    // last offset asked for.
+    void rebase(std::string_view text, std::size_t dropped) {
+        text_ = text;
+        counted_ -= dropped;
+    }
+
 private:
     std::string_view text_;
     std::size_t counted_ = 0;  // offsets before this are counted in line_ and column_

@@ -39,6 +39,11 @@ public:
     // Bytes held now, for a caller that watches memory.
     std::size_t held() const { return held_.size(); }
 
+    // The stream offset before which every phrase has been handed on: the
+    // next phrase begins at or after it, so a caller that keeps the text to
+    // quote the phrases may let go of what lies before it.
+    std::uint64_t scanned_until() const { return held_start_ + scan_from_; }
+
 private:
     bool scan_held(bool last, PhraseSink on_phrase);
 
