@@ -34,14 +34,18 @@ constexpr bool is_lower_byte(const unsigned char* p, std::size_t i) {
 }
 
 // Copies text to out (text.size() bytes, not overlapping it) with every
-// capital made lower case. Written without branches, each byte from itself
-// and the one before it, so that the compiler makes it a vector loop: folding
-// is a pass over every byte of the text that reader mode scans.
-inline void fold(std::string_view text, char* __restrict out) {
+// capital made lower case; `before` is the byte that comes before text where
+// it is part of a longer one (a Latin-1 capital's lead may end the part
+// before). Written without branches, each byte from itself and the one before
+// it, so that the compiler makes it a vector loop: folding is a pass over
+// every byte of the text that reader mode scans.
+inline void fold(std::string_view text, char* __restrict out, char before = 0) {
     const auto* __restrict p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     if (size == 0) return;
-    out[0] = static_cast<char>(p[0] + (is_ascii_upper(p[0]) << 5));
+    const bool first_latin1_upper =
+        static_cast<unsigned char>(before) == latin1_lead && is_latin1_upper_second(p[0]);
+    out[0] = static_cast<char>(p[0] + ((is_ascii_upper(p[0]) | first_latin1_upper) << 5));
     for (std::size_t i = 1; i < size; ++i) {
         const unsigned char b = p[i];
         const bool ascii_upper = static_cast<unsigned char>(b - 'A') < 26;

@@ -6,6 +6,7 @@
 // (modes.hpp) says where a phrase may begin and which to keep.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -62,25 +63,32 @@ template <class Language, class Mode>
 
 // Reader mode scans a copy of the text folded to lower case, a piece at a
 // time so that the copy stays small: each piece ends just after a byte that
-// no phrase holds (pieces.hpp), and grows while it holds none. The tests
-// hold smaller pieces to the whole text.
+// no phrase holds (pieces.hpp), and grows while it holds none. A piece grows
+// by folding only what is added and looking for such a byte only there: a
+// text with no such byte for long (phrases glued together) would otherwise be
+// folded and searched over again at every growth. The tests hold smaller
+// pieces to the whole text.
 inline constexpr std::size_t reader_piece_size = 64 * 1024;
 
 template <class Language>
 bool scan_reading(std::string_view text, const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase,
                   std::size_t piece_size = reader_piece_size) {
-    std::string folded;
+    std::string folded;  // only ever grows, so that it is not cleared for each piece
     std::size_t begin = 0;
-    std::size_t size = piece_size;
     while (begin < text.size()) {
-        const std::string_view piece = text.substr(begin, size);
-        const bool last = begin + piece.size() == text.size();
-        folded.resize(piece.size());
-        letter_case::fold(piece, folded.data());
-        const std::size_t length = last ? piece.size() : scannable_length(folded, Language::Entry::phrase_bytes);
-        if (length == 0) {
-            size *= 2;
-            continue;
+        std::size_t length = 0;  // of the piece to scan
+        for (std::size_t from = 0, size = piece_size; length == 0; size *= 2) {
+            const std::size_t end = std::min(text.size(), begin + size);
+            if (folded.size() < end - begin) folded.resize(end - begin);
+            const std::size_t at = begin + from;
+            letter_case::fold(text.substr(at, end - at), folded.data() + from, at > 0 ? text[at - 1] : '\0');
+            if (end == text.size()) {
+                length = end - begin;
+            } else if (const std::size_t added = scannable_length(std::string_view(folded.data() + from, end - at),
+                                                                   Language::Entry::phrase_bytes)) {
+                length = from + added;
+            }
+            from = end - begin;
         }
         const bool go_on = scan_loop<Language>(std::string_view(folded.data(), length), ReaderMode{text, begin}, search,
                                                window_blocks, [&](const PhraseMatch& match) {
@@ -89,7 +97,6 @@ bool scan_reading(std::string_view text, const StartSearch& search, std::size_t 
                                                });
         if (!go_on) return false;
         begin += length;
-        size = piece_size;
     }
     return true;
 }

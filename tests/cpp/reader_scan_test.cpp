@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "locales/pt_br.hpp"
 #include "scanning/letter_case.hpp"
+#include "scanning/scan_loop.hpp"
 #include "test_support.hpp"
 
 namespace quandora {
@@ -137,6 +139,32 @@ TEST(ReaderScan, FindsOnlyWhatWordModeFindsInTheLowerCaseText) {
     const std::vector<PhraseMatch> words = scan(folded, Locale::PtBr, {.mode = ScanMode::WholeWords});
     for (const PhraseMatch& m : scan(text, Locale::PtBr, reader))
         EXPECT_NE(std::find(words.begin(), words.end(), m), words.end()) << text.substr(m.start, m.end - m.start);
+}
+
+// The scan reads a folded copy a piece at a time, and a piece that holds no
+// byte to end it at grows. Whatever the pieces, it finds what it finds in the
+// whole text: here with capitals (a Latin-1 one's two bytes may fall into two
+// steps of a growing piece) and runs of phrases glued together, in which no
+// piece can end.
+TEST(ReaderScan, FindsTheSameInPiecesOfAnySize) {
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "HOJE, Amanh\xC3\xA3 e PR\xC3\x93XIMA SEXTA!\nhojeamanh\xC3\xA3" "depois de amanh\xC3\xA3" "daqui 3 dias"
+                "em dez diaprimeira segunda de mar\xC3\xA7o esta sexta-feirapr\xC3\xB3xima ter. S\xC3\x81" "BADO.\n";
+    const std::vector<PhraseMatch> whole = scan(text, Locale::PtBr, reader);
+    ASSERT_GT(whole.size(), 100u);
+    const auto& search = scanning::start_searches<locales::pt_br::Entry::prefixes>().front();
+    for (const std::size_t piece_size : {1u, 2u, 7u, 64u, 4096u}) {
+        std::vector<PhraseMatch> in_pieces;
+        scanning::scan_reading<locales::pt_br::Language>(
+            text, search, 64,
+            [&](const PhraseMatch& match) {
+                in_pieces.push_back(match);
+                return true;
+            },
+            piece_size);
+        EXPECT_EQ(in_pieces, whole) << "pieces of " << piece_size << " bytes";
+    }
 }
 
 }  // namespace
