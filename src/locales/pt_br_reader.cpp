@@ -18,30 +18,56 @@
 namespace quandora::locales::pt_br {
 namespace {
 
-using words::Neighbour;
-
-// A word in lower case, for comparing with the lists below (all lower case).
-class Lower {
+// A word as the rules see it: where it stands in the text, and its lower
+// case, for comparing with the lists below (all lower case). The lower case
+// is made once, when the word is found: a rule compares a word with several
+// lists, and a phrase's neighbours go through several rules.
+class Word {
 public:
-    explicit Lower(std::string_view word) : size_(word.size() < bytes_.size() ? word.size() : bytes_.size()) {
-        scanning::letter_case::fold(word.substr(0, size_), bytes_.data());
+    explicit Word(std::string_view written)
+        : written_(written), size_(written.size() < lower_.size() ? written.size() : lower_.size()) {
+        scanning::letter_case::fold(written.substr(0, size_), lower_.data());
     }
-    std::string_view view() const { return {bytes_.data(), size_}; }
+    std::string_view written() const { return written_; }
+    std::string_view lower() const { return {lower_.data(), size_}; }
+    bool empty() const { return written_.empty(); }
 
 private:
-    std::array<char, words::max_word> bytes_{};
+    std::string_view written_;
     std::size_t size_;
+    std::array<char, words::max_word> lower_;
 };
 
+// A word next to a position, and the characters between them (words.hpp).
+struct Neighbour {
+    Word word;
+    std::string_view gap;
+};
+
+Neighbour word_before(std::string_view text, std::size_t pos) {
+    const words::Neighbour n = words::word_before(text, pos);
+    return {Word(n.word), n.gap};
+}
+Neighbour word_after(std::string_view text, std::size_t pos) {
+    const words::Neighbour n = words::word_after(text, pos);
+    return {Word(n.word), n.gap};
+}
+
 template <std::size_t N>
-bool is_one_of(std::string_view word, const std::array<std::string_view, N>& list) {
-    const Lower lower(word);
+bool is_one_of(const Word& word, const std::array<std::string_view, N>& list) {
     for (const std::string_view item : list)
-        if (lower.view() == item) return true;
+        if (word.lower() == item) return true;
     return false;
 }
 
-bool is(std::string_view word, std::string_view lower) { return Lower(word).view() == lower; }
+bool is(const Word& word, std::string_view lower) { return word.lower() == lower; }
+
+std::size_t end_of(std::string_view text, const Word& word) {
+    return static_cast<std::size_t>(word.written().data() + word.written().size() - text.data());
+}
+std::size_t start_of(std::string_view text, const Word& word) {
+    return static_cast<std::size_t>(word.written().data() - text.data());
+}
 
 // Whether a gap between two words is blanks alone (a line break ends a
 // sentence or a line of a list as well as punctuation does).
@@ -71,7 +97,10 @@ char first_mark(std::string_view gap) {
     return 0;
 }
 
-bool begins_with_digit(std::string_view word) { return !word.empty() && word[0] >= '0' && word[0] <= '9'; }
+bool begins_with_digit(const Word& word) {
+    const std::string_view w = word.written();
+    return !w.empty() && w[0] >= '0' && w[0] <= '9';
+}
 
 // ---- the words ------------------------------------------------------------
 
@@ -141,7 +170,7 @@ constexpr std::array<std::string_view, 24> day_followers = {
 
 // ---- the rules --------------------------------------------------------------
 
-bool is_weekday_word(std::string_view word) { return is_one_of(word, weekday_words); }
+bool is_weekday_word(const Word& word) { return is_one_of(word, weekday_words); }
 
 // "às 9", "14h", "10h30", "de manhã", "à noite", "cedo".
 bool tells_a_time(std::string_view text, const Neighbour& after) {
@@ -149,17 +178,10 @@ bool tells_a_time(std::string_view text, const Neighbour& after) {
     if (begins_with_digit(after.word)) return true;
     if (is_one_of(after.word, times_of_day)) return true;
     if (is_one_of(after.word, std::array<std::string_view, 7>{"às", "as", "das", "de", "à", "pela", "a"})) {
-        const Neighbour next = words::word_after(text, static_cast<std::size_t>(after.word.data() + after.word.size() - text.data()));
+        const Neighbour next = word_after(text, end_of(text, after.word));
         return !next.word.empty() && (begins_with_digit(next.word) || is_one_of(next.word, times_of_day));
     }
     return false;
-}
-
-std::size_t end_of(std::string_view text, std::string_view word) {
-    return static_cast<std::size_t>(word.data() + word.size() - text.data());
-}
-std::size_t start_of(std::string_view text, std::string_view word) {
-    return static_cast<std::size_t>(word.data() - text.data());
 }
 
 // Another weekday joined to this one as in a list: "ter/qui", "seg a sex",
@@ -170,7 +192,7 @@ bool in_a_list(std::string_view text, const Neighbour& before, const Neighbour& 
         if (mark == '/' || mark == ',') {
             if (is_weekday_word(after.word)) return true;
         } else if (is_blank_gap(after.gap) && is_one_of(after.word, list_words)) {
-            if (is_weekday_word(words::word_after(text, end_of(text, after.word)).word)) return true;
+            if (is_weekday_word(word_after(text, end_of(text, after.word)).word)) return true;
         }
     }
     if (!before.word.empty()) {
@@ -178,7 +200,7 @@ bool in_a_list(std::string_view text, const Neighbour& before, const Neighbour& 
         if (mark == '/' || mark == ',') {
             if (is_weekday_word(before.word)) return true;
         } else if (is_blank_gap(before.gap) && is_one_of(before.word, list_words)) {
-            if (is_weekday_word(words::word_before(text, start_of(text, before.word)).word)) return true;
+            if (is_weekday_word(word_before(text, start_of(text, before.word)).word)) return true;
         }
     }
     return false;
@@ -213,7 +235,7 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
            !begins_with_digit(after.word) && !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
 }
 
-bool is_ordinal_word(std::string_view word) {
+bool is_ordinal_word(const Word& word) {
     return is_one_of(word, ordinal_weekdays) || is_one_of(word, other_ordinals);
 }
 
@@ -226,17 +248,17 @@ bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, cons
     if (!before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
         !after.word.empty() && is_space_gap(after.gap) &&
         is_one_of(after.word, std::array<std::string_view, 3>{"a", "à", "até"})) {
-        Neighbour end = words::word_after(text, end_of(text, after.word));
-        if (is(end.word, "a")) end = words::word_after(text, end_of(text, end.word));
+        Neighbour end = word_after(text, end_of(text, after.word));
+        if (is(end.word, "a")) end = word_after(text, end_of(text, end.word));
         if (!end.word.empty() && is_ordinal_word(end.word)) return true;
     }
     // This word closes it: ordinal, "a"/"até" [a], this, after a determiner.
     if (!before.word.empty() && is_space_gap(before.gap) &&
         is_one_of(before.word, std::array<std::string_view, 3>{"a", "à", "até"})) {
-        Neighbour start = words::word_before(text, start_of(text, before.word));
-        if (is(start.word, "até")) start = words::word_before(text, start_of(text, start.word));
+        Neighbour start = word_before(text, start_of(text, before.word));
+        if (is(start.word, "até")) start = word_before(text, start_of(text, start.word));
         if (!start.word.empty() && is_ordinal_word(start.word)) {
-            const Neighbour opener = words::word_before(text, start_of(text, start.word));
+            const Neighbour opener = word_before(text, start_of(text, start.word));
             return is_one_of(opener.word, feminine_determiners);
         }
     }
@@ -248,12 +270,11 @@ bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, cons
 // tell how long something took.
 bool follows_a_past_verb(std::string_view text, std::size_t pos) {
     for (int i = 0; i < 3; ++i) {
-        const Neighbour before = words::word_before(text, pos);
+        const Neighbour before = word_before(text, pos);
         if (before.word.empty() || !is_blank_gap(before.gap)) return false;
         // The clause ends there: "falou que vem em 2 dias".
         if (is_one_of(before.word, std::array<std::string_view, 3>{"que", "q", "se"})) return false;
-        const Lower lower(before.word);
-        const std::string_view w = lower.view();
+        const std::string_view w = before.word.lower();
         const auto ends = [&](std::string_view end) { return w.size() >= end.size() && w.substr(w.size() - end.size()) == end; };
         if (w.size() >= 4 && (ends("ou") || ends("eu") || ends("iu") || ends("ei"))) return true;
         if (w.size() >= 5 && ends("i")) return true;
@@ -273,12 +294,12 @@ bool relative_day_reads_as_date(std::string_view text, RelativeDayKind kind, con
     if (kind != RelativeDayKind::Today) return true;
     // "hoje em dia"
     if (!after.word.empty() && is_blank_gap(after.gap) && is(after.word, "em")) {
-        const Neighbour next = words::word_after(text, end_of(text, after.word));
+        const Neighbour next = word_after(text, end_of(text, after.word));
         if (is_blank_gap(next.gap) && is(next.word, "dia")) return false;
     }
     // "nos dias de hoje"
     if (!before.word.empty() && is_blank_gap(before.gap) && is(before.word, "de")) {
-        const Neighbour earlier = words::word_before(text, start_of(text, before.word));
+        const Neighbour earlier = word_before(text, start_of(text, before.word));
         if (is(earlier.word, "dias")) return false;
     }
     return true;
@@ -286,15 +307,15 @@ bool relative_day_reads_as_date(std::string_view text, RelativeDayKind kind, con
 
 bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std::size_t start,
                              const Neighbour& before, const Neighbour& after) {
-    const Neighbour count = words::word_after(text, start + phrase.find_first_of(" \t"));
+    const Neighbour count = word_after(text, start + phrase.find_first_of(" \t"));
     // "de um dia pro outro": overnight.
     if (is(count.word, "um") && !after.word.empty() && is_one_of(after.word, std::array<std::string_view, 2>{"pro", "para"})) {
-        const Neighbour next = words::word_after(text, end_of(text, after.word));
+        const Neighbour next = word_after(text, end_of(text, after.word));
         if (is(next.word, "outro") || is(next.word, "o")) return false;
     }
-    if (Lower(phrase.substr(0, 5)).view() == "daqui") return true;
+    if (Word(phrase.substr(0, 5)).lower() == "daqui") return true;
     // "de 15 em 15 dias": every fortnight.
-    if (!before.word.empty() && Lower(before.word).view() == Lower(count.word).view()) return false;
+    if (!before.word.empty() && before.word.lower() == count.word.lower()) return false;
     // "em 2 dias úteis" counts working days, which the phrase does not say.
     if (!after.word.empty() && is_blank_gap(after.gap) &&
         is_one_of(after.word, std::array<std::string_view, 6>{"útil", "úteis", "util", "uteis", "após", "apos"}))
@@ -306,13 +327,13 @@ bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std
 
 bool weekday_reads_as_date(std::string_view text, std::string_view phrase, const Neighbour& before,
                            const Neighbour& after) {
-    const Lower lower(phrase);
-    const std::string_view word = lower.view();
+    const Word weekday(phrase);
+    const std::string_view word = weekday.lower();
     // A demonstrative before it, "-feira" or " feira" after it.
     if (word.find(' ') != std::string_view::npos || word.find('-') != std::string_view::npos) return true;
     if (word.back() == '.') return true;  // an abbreviation's own stop
-    if (is_one_of(word, ambiguous_abbreviations)) return abbreviation_reads_as_day(text, before, after);
-    if (is_one_of(word, ordinal_weekdays)) return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after);
+    if (is_one_of(weekday, ambiguous_abbreviations)) return abbreviation_reads_as_day(text, before, after);
+    if (is_one_of(weekday, ordinal_weekdays)) return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after);
     return true;
 }
 
@@ -320,8 +341,8 @@ bool weekday_reads_as_date(std::string_view text, std::string_view phrase, const
 
 bool Language::reads_as_date(std::string_view text, const PhraseMatch& match) {
     const std::string_view phrase = text.substr(match.start, match.end - match.start);
-    const Neighbour before = words::word_before(text, match.start);
-    const Neighbour after = words::word_after(text, match.end);
+    const Neighbour before = word_before(text, match.start);
+    const Neighbour after = word_after(text, match.end);
     return std::visit(
         [&](const auto& expr) -> bool {
             using Kind = std::remove_cvref_t<decltype(expr)>;
