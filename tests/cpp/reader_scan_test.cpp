@@ -167,5 +167,43 @@ TEST(ReaderScan, FindsTheSameInPiecesOfAnySize) {
     }
 }
 
+// Each way of folding the processor runs makes exactly the capitals lower
+// case, byte by byte as is_upper_byte tells them, given the byte before the
+// text: on every pair of bytes, and on short texts of every length (the
+// vector loops leave a tail) dense with capitals and Latin-1 leads.
+TEST(LetterCase, EveryFoldLowersExactlyTheCapitals) {
+    using namespace scanning::letter_case;
+    using Fold = void (*)(std::string_view, char*, char);
+    std::vector<std::pair<const char*, Fold>> folds = {{"portable", fold_portable}, {"chosen", fold}};
+#if defined(QUANDORA_HAVE_AVX2)
+    if (scanning::cpu_has_avx2()) folds.push_back({"avx2", fold_avx2});
+#endif
+    std::vector<std::string> texts;
+    std::string pairs;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) pairs += {static_cast<char>(a), static_cast<char>(b)};
+    texts.push_back(pairs);
+    constexpr std::string_view pieces[] = {"\xC3", "\x80", "\x97", "\x9E", "\x9F", "\xA0", "A", "Z", "@", "[", "a", "\xC2"};
+    for (std::size_t length = 0; length < 100; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += pieces[(i * 7 + length) % std::size(pieces)];
+        texts.push_back(text.substr(0, length));
+    }
+    for (const std::string& text : texts) {
+        for (const char before : {'\0', '\xC3'}) {
+            const std::string with_before = before + text;
+            const auto* p = reinterpret_cast<const unsigned char*>(with_before.data());
+            std::string expected = text;
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (is_upper_byte(p, i + 1)) expected[i] = static_cast<char>(expected[i] + 0x20);
+            for (const auto& [name, fold_with] : folds) {
+                std::string out(text.size(), '\0');
+                fold_with(text, out.data(), before);
+                EXPECT_EQ(out, expected) << name << ", " << text.size() << " bytes, before " << int(before);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quandora
