@@ -10,7 +10,7 @@
 
 namespace quandora::words {
 
-bool word_character_at(std::string_view text, std::size_t pos) {
+bool decoded_word_character_at(std::string_view text, std::size_t pos) {
     return pos < text.size() && is_word_character(utf8::character_at(text, pos).value);
 }
 
@@ -19,7 +19,7 @@ bool word_character_at(std::string_view text, std::size_t pos) {
 // piece of ill-formed text, which the forward scan steps over as a separator.
 // (A scan from the start of the text puts a character boundary at the same
 // place: stepping never runs on past a byte that begins a character.)
-bool word_character_before(std::string_view text, std::size_t pos) {
+bool decoded_word_character_before(std::string_view text, std::size_t pos) {
     for (std::size_t back = 1; back <= 4 && back <= pos; ++back) {
         const std::size_t start = pos - back;
         const utf8::SequenceInfo info = utf8::inspect(text, start);

@@ -19,11 +19,26 @@ constexpr bool is_word_character(char32_t c) {
     return c >= 0x300 && c <= 0x36F;
 }
 
+// The two questions below, for a character of more than one byte.
+bool decoded_word_character_at(std::string_view text, std::size_t pos);
+bool decoded_word_character_before(std::string_view text, std::size_t pos);
+
 // Whether the character at `pos` is a word character (false at the end).
-bool word_character_at(std::string_view text, std::size_t pos);
+// An ASCII byte is a character of its own, in any text: it is answered here,
+// without decoding, as most bytes of a text are ASCII and every scan mode
+// that looks at words asks at each phrase it may begin.
+inline bool word_character_at(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return false;
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    return byte < 0x80 ? is_word_character(byte) : decoded_word_character_at(text, pos);
+}
 
 // Whether the character that ends just before `pos` is a word character.
-bool word_character_before(std::string_view text, std::size_t pos);
+inline bool word_character_before(std::string_view text, std::size_t pos) {
+    if (pos == 0) return false;
+    const auto byte = static_cast<unsigned char>(text[pos - 1]);
+    return byte < 0x80 ? is_word_character(byte) : decoded_word_character_before(text, pos);
+}
 
 // A phrase may end on a word character only where the word ends too; one that
 // ends on another character ("dom.") already ends at a boundary.
