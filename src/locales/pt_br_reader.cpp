@@ -8,6 +8,7 @@
 // at no more than the words next to the phrase.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <variant>
 
@@ -21,21 +22,25 @@ namespace {
 // A word as the rules see it: where it stands in the text, and its lower
 // case, for comparing with the lists below (all lower case). The lower case
 // is made once, when the word is found: a rule compares a word with several
-// lists, and a phrase's neighbours go through several rules.
+// lists, and a phrase's neighbours go through several rules. A word with no
+// capital, as most are, is its own lower case.
 class Word {
 public:
     explicit Word(std::string_view written)
-        : written_(written), size_(written.size() < lower_.size() ? written.size() : lower_.size()) {
-        scanning::letter_case::fold(written.substr(0, size_), lower_.data());
+        : written_(written),
+          size_(written.size() < folded_.size() ? written.size() : folded_.size()),
+          folded_at_all_(scanning::letter_case::has_capital(written.substr(0, size_))) {
+        if (folded_at_all_) scanning::letter_case::fold(written.substr(0, size_), folded_.data());
     }
     std::string_view written() const { return written_; }
-    std::string_view lower() const { return {lower_.data(), size_}; }
+    std::string_view lower() const { return folded_at_all_ ? std::string_view(folded_.data(), size_) : written_.substr(0, size_); }
     bool empty() const { return written_.empty(); }
 
 private:
     std::string_view written_;
-    std::size_t size_;
-    std::array<char, words::max_word> lower_;
+    std::size_t size_;  // of the lower case: a long word is cut, as words.hpp cuts one
+    bool folded_at_all_;
+    std::array<char, words::max_word> folded_;
 };
 
 // A word next to a position, and the characters between them (words.hpp).
@@ -53,11 +58,39 @@ Neighbour word_after(std::string_view text, std::size_t pos) {
     return {Word(n.word), n.gap};
 }
 
+// A list of words in lower case, ordered by length, so that a word is
+// compared only with the items of its own length: most words of a text have
+// no item of their length in a list, or one or two.
 template <std::size_t N>
-bool is_one_of(const Word& word, const std::array<std::string_view, N>& list) {
-    for (const std::string_view item : list)
-        if (word.lower() == item) return true;
-    return false;
+class WordList {
+public:
+    consteval WordList(const std::string_view (&items)[N]) {
+        std::size_t count = 0;
+        for (std::size_t length = 0; length <= max_length; ++length) {
+            first_of_length_[length] = static_cast<std::uint8_t>(count);
+            for (const std::string_view item : items)
+                if (item.size() == length) items_[count++] = item;
+        }
+        first_of_length_[max_length + 1] = static_cast<std::uint8_t>(count);
+        if (count != N) throw "an item is empty or longer than a word the rules look at";
+    }
+
+    bool contains(std::string_view word) const {
+        if (word.size() > max_length) return false;
+        for (std::size_t i = first_of_length_[word.size()]; i < first_of_length_[word.size() + 1]; ++i)
+            if (items_[i] == word) return true;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t max_length = words::max_word;
+    std::array<std::string_view, N> items_{};
+    std::array<std::uint8_t, max_length + 2> first_of_length_{};
+};
+
+template <std::size_t N>
+bool is_one_of(const Word& word, const WordList<N>& list) {
+    return list.contains(word.lower());
 }
 
 bool is(const Word& word, std::string_view lower) { return word.lower() == lower; }
@@ -105,34 +138,34 @@ bool begins_with_digit(const Word& word) {
 // ---- the words ------------------------------------------------------------
 
 // Every spelling of a weekday as the lists of a schedule write them.
-constexpr std::array<std::string_view, 24> weekday_words = {
+constexpr WordList weekday_words{{
     "segunda", "terça", "terca", "quarta", "quinta", "sexta", "sábado", "sabado",
     "domingo", "seg", "ter", "qua", "qui", "sex", "sáb", "sab",
     "dom", "segunda-feira", "terça-feira", "terca-feira", "quarta-feira", "quinta-feira", "sexta-feira", "feira",
-};
+}};
 
 // Abbreviations that are also other words: "ter" the verb, "sex", "dom"
 // ("gift", a title), "seg" (seconds), "qua" and "qui" in Latin and names.
-constexpr std::array<std::string_view, 6> ambiguous_abbreviations = {"ter", "seg", "qua", "qui", "sex", "dom"};
+constexpr WordList ambiguous_abbreviations{{"ter", "seg", "qua", "qui", "sex", "dom"}};
 
 // Weekday names that are also the feminine ordinals.
-constexpr std::array<std::string_view, 6> ordinal_weekdays = {"segunda", "terça", "terca", "quarta", "quinta", "sexta"};
+constexpr WordList ordinal_weekdays{{"segunda", "terça", "terca", "quarta", "quinta", "sexta"}};
 
 // Words before a day that make it a day: prepositions of time and "toda".
-constexpr std::array<std::string_view, 13> time_prepositions = {
+constexpr WordList time_prepositions{{
     "na", "no", "nas", "nos", "até", "ate", "desde", "toda", "todo", "às", "em", "dia", "próxima",
-};
+}};
 
 // Words that join the weekdays of a list: "seg a sex", "ter e qui", "ter ou qua".
-constexpr std::array<std::string_view, 5> list_words = {"a", "à", "e", "ou", "até"};
+constexpr WordList list_words{{"a", "à", "e", "ou", "até"}};
 
 // Words after a day that tell the time of it.
-constexpr std::array<std::string_view, 9> times_of_day = {
+constexpr WordList times_of_day{{
     "manhã", "manha", "tarde", "noite", "cedo", "cedinho", "madrugada", "almoço", "meio-dia",
-};
+}};
 
 // Nouns that an ordinal counts: "segunda vez", "quinta série".
-constexpr std::array<std::string_view, 60> counted_nouns = {
+constexpr WordList counted_nouns{{
     "vez",       "vezes",     "via",      "vias",      "fase",      "série",     "serie",     "parte",
     "partes",    "chamada",   "opção",    "opcao",     "tentativa", "convocação", "convocacao", "geração",
     "geracao",   "etapa",     "avaliação", "avaliacao", "temporada", "dose",      "parcela",   "compra",
@@ -141,32 +174,32 @@ constexpr std::array<std::string_view, 60> counted_nouns = {
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
     "sessao",    "guerra",    "unidade",  "opção",
-};
+}};
 
 // Words before an ordinal that it numbers: "cláusula quinta".
-constexpr std::array<std::string_view, 8> numbered_nouns = {
+constexpr WordList numbered_nouns{{
     "cláusula", "clausula", "capítulo", "capitulo", "artigo", "inciso", "parágrafo", "paragrafo",
-};
+}};
 
 // Feminine articles, the prepositions joined to them and possessives: before
 // an ordinal ("a quinta vez", "na segunda fase", "sua segunda mulher") as
 // often as before a day ("na quarta").
-constexpr std::array<std::string_view, 14> feminine_determiners = {
+constexpr WordList feminine_determiners{{
     "a", "na", "da", "à", "pela", "numa", "uma", "duma", "sua", "minha", "tua", "nossa", "dessa", "desta",
-};
+}};
 
 // Ordinals that are no weekday, which end a range of ordinals: "da quinta a
 // sétima letra".
-constexpr std::array<std::string_view, 12> other_ordinals = {
+constexpr WordList other_ordinals{{
     "primeira", "terceira", "sétima", "setima", "oitava", "nona", "décima", "decima", "última", "ultima",
     "penúltima", "penultima",
-};
+}};
 
 // Words that follow a day but not an ordinal, which a noun follows.
-constexpr std::array<std::string_view, 24> day_followers = {
+constexpr WordList day_followers{{
     "e", "ou", "a", "à", "às", "as", "até", "de", "no", "cedo", "cedinho", "passada", "passado",
     "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das",
-};
+}};
 
 // ---- the rules --------------------------------------------------------------
 
@@ -177,7 +210,8 @@ bool tells_a_time(std::string_view text, const Neighbour& after) {
     if (after.word.empty()) return false;
     if (begins_with_digit(after.word)) return true;
     if (is_one_of(after.word, times_of_day)) return true;
-    if (is_one_of(after.word, std::array<std::string_view, 7>{"às", "as", "das", "de", "à", "pela", "a"})) {
+    static constexpr WordList before_a_time{{"às", "as", "das", "de", "à", "pela", "a"}};
+    if (is_one_of(after.word, before_a_time)) {
         const Neighbour next = word_after(text, end_of(text, after.word));
         return !next.word.empty() && (begins_with_digit(next.word) || is_one_of(next.word, times_of_day));
     }
@@ -244,17 +278,18 @@ bool is_ordinal_word(const Word& word) {
 // ordinal when the range begins after a determiner and its other end is an
 // ordinal that is no weekday or is followed by a noun.
 bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, const Neighbour& after) {
+    static constexpr WordList range_words{{"a", "à", "até"}};
     // This word opens the range: determiner, this, "a"/"até" [a], ordinal.
     if (!before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
         !after.word.empty() && is_space_gap(after.gap) &&
-        is_one_of(after.word, std::array<std::string_view, 3>{"a", "à", "até"})) {
+        is_one_of(after.word, range_words)) {
         Neighbour end = word_after(text, end_of(text, after.word));
         if (is(end.word, "a")) end = word_after(text, end_of(text, end.word));
         if (!end.word.empty() && is_ordinal_word(end.word)) return true;
     }
     // This word closes it: ordinal, "a"/"até" [a], this, after a determiner.
     if (!before.word.empty() && is_space_gap(before.gap) &&
-        is_one_of(before.word, std::array<std::string_view, 3>{"a", "à", "até"})) {
+        is_one_of(before.word, range_words)) {
         Neighbour start = word_before(text, start_of(text, before.word));
         if (is(start.word, "até")) start = word_before(text, start_of(text, start.word));
         if (!start.word.empty() && is_ordinal_word(start.word)) {
@@ -269,16 +304,18 @@ bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, cons
 // "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
 // tell how long something took.
 bool follows_a_past_verb(std::string_view text, std::size_t pos) {
+    static constexpr WordList clause_openers{{"que", "q", "se"}};
+    static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
     for (int i = 0; i < 3; ++i) {
         const Neighbour before = word_before(text, pos);
         if (before.word.empty() || !is_blank_gap(before.gap)) return false;
         // The clause ends there: "falou que vem em 2 dias".
-        if (is_one_of(before.word, std::array<std::string_view, 3>{"que", "q", "se"})) return false;
+        if (is_one_of(before.word, clause_openers)) return false;
         const std::string_view w = before.word.lower();
         const auto ends = [&](std::string_view end) { return w.size() >= end.size() && w.substr(w.size() - end.size()) == end; };
         if (w.size() >= 4 && (ends("ou") || ends("eu") || ends("iu") || ends("ei"))) return true;
         if (w.size() >= 5 && ends("i")) return true;
-        if (is_one_of(before.word, std::array<std::string_view, 7>{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}))
+        if (is_one_of(before.word, past_forms))
             return true;
         pos = start_of(text, before.word);
     }
@@ -288,8 +325,8 @@ bool follows_a_past_verb(std::string_view text, std::size_t pos) {
 bool relative_day_reads_as_date(std::string_view text, RelativeDayKind kind, const Neighbour& before,
                                 const Neighbour& after) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
-    if (!before.word.empty() && is_blank_gap(before.gap) &&
-        is_one_of(before.word, std::array<std::string_view, 5>{"o", "no", "do", "pelo", "ao"}))
+    static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
+    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, masculine_determiners))
         return false;
     if (kind != RelativeDayKind::Today) return true;
     // "hoje em dia"
@@ -309,7 +346,8 @@ bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std
                              const Neighbour& before, const Neighbour& after) {
     const Neighbour count = word_after(text, start + phrase.find_first_of(" \t"));
     // "de um dia pro outro": overnight.
-    if (is(count.word, "um") && !after.word.empty() && is_one_of(after.word, std::array<std::string_view, 2>{"pro", "para"})) {
+    static constexpr WordList towards{{"pro", "para"}};
+    if (is(count.word, "um") && !after.word.empty() && is_one_of(after.word, towards)) {
         const Neighbour next = word_after(text, end_of(text, after.word));
         if (is(next.word, "outro") || is(next.word, "o")) return false;
     }
@@ -317,8 +355,8 @@ bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std
     // "de 15 em 15 dias": every fortnight.
     if (!before.word.empty() && before.word.lower() == count.word.lower()) return false;
     // "em 2 dias úteis" counts working days, which the phrase does not say.
-    if (!after.word.empty() && is_blank_gap(after.gap) &&
-        is_one_of(after.word, std::array<std::string_view, 6>{"útil", "úteis", "util", "uteis", "após", "apos"}))
+    static constexpr WordList day_count_qualifiers{{"útil", "úteis", "util", "uteis", "após", "apos"}};
+    if (!after.word.empty() && is_blank_gap(after.gap) && is_one_of(after.word, day_count_qualifiers))
         return false;
     // "em um dia" is how long something takes.
     if (is(count.word, "um")) return false;

@@ -104,6 +104,14 @@ inline void fold(std::string_view text, char* __restrict out, char before = 0) {
     fold_portable(text, out, before);
 }
 
+// Whether text holds a capital, that is whether folding would change it.
+inline bool has_capital(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (is_upper_byte(p, i)) return true;
+    return false;
+}
+
 // Whether each word of a phrase (a run of letters) is written in lower case,
 // with a capital first letter, or in capitals throughout. A letter here is a
 // byte that folding changes or would leave a lower-case letter.
