@@ -46,24 +46,19 @@ bool is_joiner(char c) { return c == '_'; }
 
 }  // namespace
 
-bool reader_word_starts_at(std::string_view text, std::size_t pos) {
-    if (!word_character_at(text, pos)) return false;
-    if (pos == 0) return true;
+bool joined_to_word_before(std::string_view text, std::size_t pos) {
+    if (pos == 0) return false;
     const char before = text[pos - 1];
-    if (is_joiner(before)) return false;
-    if (before == '.') return !word_character_before(text, pos - 1);
-    return !word_character_before(text, pos);
+    return is_joiner(before) || (before == '.' && word_character_before(text, pos - 1));
 }
 
-bool reader_word_ends_at(std::string_view text, std::size_t end) {
-    if (end >= text.size()) return true;
+bool joined_to_word_after(std::string_view text, std::size_t end) {
+    if (end >= text.size()) return false;
     const char after = text[end];
-    if (is_joiner(after) || word_character_at(text, end)) return false;
     // A full stop continues the word when a word character stands on both
     // sides: the one inside the phrase ("dom" in "smtp.hostname.dom.br") or
     // the phrase's own stop ("dom." in "dom.br").
-    if (after == '.') return !(word_character_before(text, end) && word_character_at(text, end + 1));
-    return true;
+    return is_joiner(after) || (after == '.' && word_character_before(text, end) && word_character_at(text, end + 1));
 }
 
 Neighbour word_before(std::string_view text, std::size_t pos) {

@@ -51,12 +51,21 @@ inline bool ends_at_word_end(std::string_view text, std::size_t end) {
 // side, so that smtp.hostname.dom and tel_dom_fmt hold no weekday, while the
 // full stop that ends an abbreviation ("dom.") or a sentence ends the word.
 
+// Whether what begins at `pos` is joined to the word before it, and what
+// ends at `end` to the word after it, as the parts of an identifier are.
+bool joined_to_word_before(std::string_view text, std::size_t pos);
+bool joined_to_word_after(std::string_view text, std::size_t end);
+
 // Whether a reader's word begins at `pos`.
-bool reader_word_starts_at(std::string_view text, std::size_t pos);
+inline bool reader_word_starts_at(std::string_view text, std::size_t pos) {
+    return word_character_at(text, pos) && !word_character_before(text, pos) && !joined_to_word_before(text, pos);
+}
 
 // Whether a reader's word ends at `end`: nothing at `end` continues the word
 // that the character before it belongs to.
-bool reader_word_ends_at(std::string_view text, std::size_t end);
+inline bool reader_word_ends_at(std::string_view text, std::size_t end) {
+    return !word_character_at(text, end) && !joined_to_word_after(text, end);
+}
 
 // A word next to a position, and the characters between them.
 struct Neighbour {

@@ -19,28 +19,35 @@
 namespace quandora::locales::pt_br {
 namespace {
 
+using scanning::letter_case::PartlyFolded;
+
 // A word as the rules see it: where it stands in the text, and its lower
 // case, for comparing with the lists below (all lower case). The lower case
-// is made once, when the word is found: a rule compares a word with several
-// lists, and a phrase's neighbours go through several rules. A word with no
-// capital, as most are, is its own lower case.
+// is found once, when the word is: a rule compares a word with several
+// lists, and a phrase's neighbours go through several rules. Most words lie
+// in the part of the text that the scan has folded; the others are folded
+// here (a word begins with a whole character, so folding it alone gives what
+// folding it in the text does).
 class Word {
 public:
-    explicit Word(std::string_view written)
-        : written_(written),
-          size_(written.size() < folded_.size() ? written.size() : folded_.size()),
-          folded_at_all_(scanning::letter_case::has_capital(written.substr(0, size_))) {
-        if (folded_at_all_) scanning::letter_case::fold(written.substr(0, size_), folded_.data());
+    Word(const PartlyFolded& text, std::string_view written)
+        : written_(written), size_(written.size() < own_.size() ? written.size() : own_.size()) {
+        const std::string_view cut = written.substr(0, size_);
+        if (text.holds(cut)) {
+            in_text_ = text.lower_case_of(cut).data();
+        } else {
+            scanning::letter_case::fold(cut, own_.data());
+        }
     }
     std::string_view written() const { return written_; }
-    std::string_view lower() const { return folded_at_all_ ? std::string_view(folded_.data(), size_) : written_.substr(0, size_); }
+    std::string_view lower() const { return {in_text_ != nullptr ? in_text_ : own_.data(), size_}; }
     bool empty() const { return written_.empty(); }
 
 private:
     std::string_view written_;
     std::size_t size_;  // of the lower case: a long word is cut, as words.hpp cuts one
-    bool folded_at_all_;
-    std::array<char, words::max_word> folded_;
+    const char* in_text_ = nullptr;  // the lower case in the folded text, or null when it is own_
+    std::array<char, words::max_word> own_;
 };
 
 // A word next to a position, and the characters between them (words.hpp).
@@ -49,13 +56,13 @@ struct Neighbour {
     std::string_view gap;
 };
 
-Neighbour word_before(std::string_view text, std::size_t pos) {
-    const words::Neighbour n = words::word_before(text, pos);
-    return {Word(n.word), n.gap};
+Neighbour word_before(const PartlyFolded& text, std::size_t pos) {
+    const words::Neighbour n = words::word_before(text.written, pos);
+    return {Word(text, n.word), n.gap};
 }
-Neighbour word_after(std::string_view text, std::size_t pos) {
-    const words::Neighbour n = words::word_after(text, pos);
-    return {Word(n.word), n.gap};
+Neighbour word_after(const PartlyFolded& text, std::size_t pos) {
+    const words::Neighbour n = words::word_after(text.written, pos);
+    return {Word(text, n.word), n.gap};
 }
 
 // A list of words in lower case, ordered by length, so that a word is
@@ -95,11 +102,11 @@ bool is_one_of(const Word& word, const WordList<N>& list) {
 
 bool is(const Word& word, std::string_view lower) { return word.lower() == lower; }
 
-std::size_t end_of(std::string_view text, const Word& word) {
-    return static_cast<std::size_t>(word.written().data() + word.written().size() - text.data());
+std::size_t end_of(const PartlyFolded& text, const Word& word) {
+    return static_cast<std::size_t>(word.written().data() + word.written().size() - text.written.data());
 }
-std::size_t start_of(std::string_view text, const Word& word) {
-    return static_cast<std::size_t>(word.written().data() - text.data());
+std::size_t start_of(const PartlyFolded& text, const Word& word) {
+    return static_cast<std::size_t>(word.written().data() - text.written.data());
 }
 
 // Whether a gap between two words is blanks alone (a line break ends a
@@ -206,7 +213,7 @@ constexpr WordList day_followers{{
 bool is_weekday_word(const Word& word) { return is_one_of(word, weekday_words); }
 
 // "às 9", "14h", "10h30", "de manhã", "à noite", "cedo".
-bool tells_a_time(std::string_view text, const Neighbour& after) {
+bool tells_a_time(const PartlyFolded& text, const Neighbour& after) {
     if (after.word.empty()) return false;
     if (begins_with_digit(after.word)) return true;
     if (is_one_of(after.word, times_of_day)) return true;
@@ -220,7 +227,7 @@ bool tells_a_time(std::string_view text, const Neighbour& after) {
 
 // Another weekday joined to this one as in a list: "ter/qui", "seg a sex",
 // "sáb e dom", "Seg: Ana / Ter: Bruno" lines are the schedule case below.
-bool in_a_list(std::string_view text, const Neighbour& before, const Neighbour& after) {
+bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     if (!after.word.empty()) {
         const char mark = first_mark(after.gap);
         if (mark == '/' || mark == ',') {
@@ -251,7 +258,7 @@ bool heads_a_schedule_line(const Neighbour& after) {
 }
 
 // An abbreviation that is also another word counts only where a date does.
-bool abbreviation_reads_as_day(std::string_view text, const Neighbour& before, const Neighbour& after) {
+bool abbreviation_reads_as_day(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
     if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, time_prepositions)) return true;
     // After a time, as in "SÁB 9H ÀS 13H | DOM FECHADO".
@@ -277,7 +284,7 @@ bool is_ordinal_word(const Word& word) {
 // "(da segunda a quarta)", "a segunda até a quarta palavra". Either end is an
 // ordinal when the range begins after a determiner and its other end is an
 // ordinal that is no weekday or is followed by a noun.
-bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, const Neighbour& after) {
+bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList range_words{{"a", "à", "até"}};
     // This word opens the range: determiner, this, "a"/"até" [a], ordinal.
     if (!before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
@@ -303,7 +310,7 @@ bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, cons
 // A verb in a past tense among the words just before, in the same clause:
 // "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
 // tell how long something took.
-bool follows_a_past_verb(std::string_view text, std::size_t pos) {
+bool follows_a_past_verb(const PartlyFolded& text, std::size_t pos) {
     static constexpr WordList clause_openers{{"que", "q", "se"}};
     static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
     for (int i = 0; i < 3; ++i) {
@@ -322,7 +329,7 @@ bool follows_a_past_verb(std::string_view text, std::size_t pos) {
     return false;
 }
 
-bool relative_day_reads_as_date(std::string_view text, RelativeDayKind kind, const Neighbour& before,
+bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, const Neighbour& before,
                                 const Neighbour& after) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
     static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
@@ -342,7 +349,7 @@ bool relative_day_reads_as_date(std::string_view text, RelativeDayKind kind, con
     return true;
 }
 
-bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std::size_t start,
+bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start,
                              const Neighbour& before, const Neighbour& after) {
     const Neighbour count = word_after(text, start + phrase.find_first_of(" \t"));
     // "de um dia pro outro": overnight.
@@ -351,7 +358,7 @@ bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std
         const Neighbour next = word_after(text, end_of(text, after.word));
         if (is(next.word, "outro") || is(next.word, "o")) return false;
     }
-    if (Word(phrase.substr(0, 5)).lower() == "daqui") return true;
+    if (Word(text, phrase.substr(0, 5)).lower() == "daqui") return true;
     // "de 15 em 15 dias": every fortnight.
     if (!before.word.empty() && before.word.lower() == count.word.lower()) return false;
     // "em 2 dias úteis" counts working days, which the phrase does not say.
@@ -363,9 +370,9 @@ bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std
     return !follows_a_past_verb(text, start);
 }
 
-bool weekday_reads_as_date(std::string_view text, std::string_view phrase, const Neighbour& before,
+bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, const Neighbour& before,
                            const Neighbour& after) {
-    const Word weekday(phrase);
+    const Word weekday(text, phrase);
     const std::string_view word = weekday.lower();
     // A demonstrative before it, "-feira" or " feira" after it.
     if (word.find(' ') != std::string_view::npos || word.find('-') != std::string_view::npos) return true;
@@ -377,8 +384,8 @@ bool weekday_reads_as_date(std::string_view text, std::string_view phrase, const
 
 }  // namespace
 
-bool Language::reads_as_date(std::string_view text, const PhraseMatch& match) {
-    const std::string_view phrase = text.substr(match.start, match.end - match.start);
+bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match) {
+    const std::string_view phrase = text.written.substr(match.start, match.end - match.start);
     const Neighbour before = word_before(text, match.start);
     const Neighbour after = word_after(text, match.end);
     return std::visit(

@@ -104,13 +104,24 @@ inline void fold(std::string_view text, char* __restrict out, char before = 0) {
     fold_portable(text, out, before);
 }
 
-// Whether text holds a capital, that is whether folding would change it.
-inline bool has_capital(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (is_upper_byte(p, i)) return true;
-    return false;
-}
+// A text as written, and a part of it folded: reader mode folds a text a
+// piece at a time, and a test of the words around a phrase in the piece
+// finds most of them there in lower case already.
+struct PartlyFolded {
+    std::string_view written;
+    std::string_view folded;  // written.substr(offset, folded.size()), folded as it stands in written
+    std::size_t offset = 0;
+
+    // Whether the folded part holds `part`, a view into `written`.
+    bool holds(std::string_view part) const {
+        const auto start = static_cast<std::size_t>(part.data() - written.data());
+        return start >= offset && start + part.size() <= offset + folded.size();
+    }
+    // The lower case of a part that the folded part holds.
+    std::string_view lower_case_of(std::string_view part) const {
+        return folded.substr(static_cast<std::size_t>(part.data() - written.data()) - offset, part.size());
+    }
+};
 
 // Whether each word of a phrase (a run of letters) is written in lower case,
 // with a capital first letter, or in capitals throughout. A letter here is a

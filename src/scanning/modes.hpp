@@ -69,15 +69,22 @@ struct ReaderMode {
 
     bool may_begin(std::string_view, std::size_t pos) const { return WholeWordsMode::may_begin(written, offset + pos); }
 
+    // may_begin lets a phrase begin only where a word begins, so that
+    // judge asks only whether an identifier joins it to the word before; and
+    // a phrase that folding left as it was is written in lower case.
     template <class Language>
-    Verdict judge(std::string_view, const PhraseMatch& match) const {
-        const PhraseMatch as_written{match.expr, offset + match.start, offset + match.end};
-        if (!words::ends_at_word_end(written, as_written.end)) return Verdict::Retry;
+    Verdict judge(std::string_view text, const PhraseMatch& match) const {
+        const std::size_t start = offset + match.start;
+        const std::size_t end = offset + match.end;
+        const bool word_character_at_end = words::word_character_at(written, end);
+        if (word_character_at_end && words::word_character_before(written, end)) return Verdict::Retry;
+        const std::string_view phrase = written.substr(start, end - start);
         const bool is_date =
-            words::reader_word_starts_at(written, as_written.start) &&
-            words::reader_word_ends_at(written, as_written.end) &&
-            letter_case::is_written_case(written.substr(as_written.start, as_written.end - as_written.start)) &&
-            Language::reads_as_date(written, as_written);
+            !words::joined_to_word_before(written, start) && !word_character_at_end &&
+            !words::joined_to_word_after(written, end) &&
+            (phrase == text.substr(match.start, phrase.size()) || letter_case::is_written_case(phrase)) &&
+            Language::reads_as_date(letter_case::PartlyFolded{written, text, offset},
+                                    PhraseMatch{match.expr, start, end});
         return is_date ? Verdict::Keep : Verdict::PassOver;
     }
 };
