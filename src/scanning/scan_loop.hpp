@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -70,22 +72,49 @@ template <class Language, class Mode>
 // pieces to the whole text.
 inline constexpr std::size_t reader_piece_size = 64 * 1024;
 
+// The buffer of the folded piece. It is never cleared, as every byte of it is
+// folded before it is read, and grows keeping what it holds by realloc, which
+// moves the pages of a large buffer instead of copying them: where a piece
+// grows to a whole long text, a copy at each growth would touch twice as much
+// memory as the piece, each page for the first time.
+class PieceBuffer {
+public:
+    char* data() const { return bytes_.get(); }
+
+    void reserve(std::size_t size) {
+        if (size <= capacity_) return;
+        const std::size_t capacity = std::max(size, 2 * capacity_);
+        char* larger = static_cast<char*>(std::realloc(bytes_.get(), capacity));
+        if (larger == nullptr) throw std::bad_alloc();
+        static_cast<void>(bytes_.release());
+        bytes_.reset(larger);
+        capacity_ = capacity;
+    }
+
+private:
+    struct Free {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<char, Free> bytes_;
+    std::size_t capacity_ = 0;
+};
+
 template <class Language>
 bool scan_reading(std::string_view text, const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase,
                   std::size_t piece_size = reader_piece_size) {
-    std::string folded;  // only ever grows, so that it is not cleared for each piece
+    PieceBuffer folded;
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t length = 0;  // of the piece to scan
         for (std::size_t from = 0, size = piece_size; length == 0; size *= 2) {
             const std::size_t end = std::min(text.size(), begin + size);
-            if (folded.size() < end - begin) folded.resize(end - begin);
+            folded.reserve(end - begin);
             const std::size_t at = begin + from;
             letter_case::fold(text.substr(at, end - at), folded.data() + from, at > 0 ? text[at - 1] : '\0');
             if (end == text.size()) {
                 length = end - begin;
-            } else if (const std::size_t added = scannable_length(std::string_view(folded.data() + from, end - at),
-                                                                   Language::Entry::phrase_bytes)) {
+            } else if (const std::size_t added = scannable_length<Language::Entry::phrase_bytes>(
+                           std::string_view(folded.data() + from, end - at))) {
                 length = from + added;
             }
             from = end - begin;
