@@ -2,6 +2,7 @@
 // words.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -19,6 +20,15 @@ constexpr bool is_word_character(char32_t c) {
     return c >= 0x300 && c <= 0x36F;
 }
 
+// The ASCII word characters by byte: the scan modes ask about one at each
+// phrase they may begin, and the reader's rules at every byte of a word they
+// walk over, where three comparisons would be as many branches.
+inline constexpr std::array<bool, 0x80> ascii_word_characters = [] {
+    std::array<bool, 0x80> table{};
+    for (char32_t c = 0; c < 0x80; ++c) table[c] = is_word_character(c);
+    return table;
+}();
+
 // The two questions below, for a character of more than one byte.
 bool decoded_word_character_at(std::string_view text, std::size_t pos);
 bool decoded_word_character_before(std::string_view text, std::size_t pos);
@@ -30,14 +40,14 @@ bool decoded_word_character_before(std::string_view text, std::size_t pos);
 inline bool word_character_at(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) return false;
     const auto byte = static_cast<unsigned char>(text[pos]);
-    return byte < 0x80 ? is_word_character(byte) : decoded_word_character_at(text, pos);
+    return byte < 0x80 ? ascii_word_characters[byte] : decoded_word_character_at(text, pos);
 }
 
 // Whether the character that ends just before `pos` is a word character.
 inline bool word_character_before(std::string_view text, std::size_t pos) {
     if (pos == 0) return false;
     const auto byte = static_cast<unsigned char>(text[pos - 1]);
-    return byte < 0x80 ? is_word_character(byte) : decoded_word_character_before(text, pos);
+    return byte < 0x80 ? ascii_word_characters[byte] : decoded_word_character_before(text, pos);
 }
 
 // A phrase may end on a word character only where the word ends too; one that
