@@ -85,12 +85,20 @@ public:
     bool contains(std::string_view word) const {
         if (word.size() > max_length) return false;
         for (std::size_t i = first_of_length_[word.size()]; i < first_of_length_[word.size() + 1]; ++i)
-            if (items_[i] == word) return true;
+            if (same_bytes(items_[i], word)) return true;
         return false;
     }
 
 private:
     static constexpr std::size_t max_length = words::max_word;
+
+    // Of two words of the same length, a few bytes each: compared here rather
+    // than by a call to memcmp.
+    static bool same_bytes(std::string_view item, std::string_view word) {
+        for (std::size_t i = 0; i < item.size(); ++i)
+            if (item[i] != word[i]) return false;
+        return true;
+    }
     std::array<std::string_view, N> items_{};
     std::array<std::uint8_t, max_length + 2> first_of_length_{};
 };
@@ -329,13 +337,14 @@ bool follows_a_past_verb(const PartlyFolded& text, std::size_t pos) {
     return false;
 }
 
-bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, const Neighbour& before,
-                                const Neighbour& after) {
+bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
     static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
+    const Neighbour before = word_before(text, start);
     if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, masculine_determiners))
         return false;
     if (kind != RelativeDayKind::Today) return true;
+    const Neighbour after = word_after(text, end);
     // "hoje em dia"
     if (!after.word.empty() && is_blank_gap(after.gap) && is(after.word, "em")) {
         const Neighbour next = word_after(text, end_of(text, after.word));
@@ -370,33 +379,36 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     return !follows_a_past_verb(text, start);
 }
 
-bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, const Neighbour& before,
-                           const Neighbour& after) {
+bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
     const Word weekday(text, phrase);
     const std::string_view word = weekday.lower();
     // A demonstrative before it, "-feira" or " feira" after it.
     if (word.find(' ') != std::string_view::npos || word.find('-') != std::string_view::npos) return true;
     if (word.back() == '.') return true;  // an abbreviation's own stop
-    if (is_one_of(weekday, ambiguous_abbreviations)) return abbreviation_reads_as_day(text, before, after);
-    if (is_one_of(weekday, ordinal_weekdays)) return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after);
-    return true;
+    const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
+    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays)) return true;
+    const Neighbour before = word_before(text, start);
+    const Neighbour after = word_after(text, end);
+    if (ambiguous) return abbreviation_reads_as_day(text, before, after);
+    return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after);
 }
 
 }  // namespace
 
+// Each test finds the words around the phrase only when it comes to them:
+// many phrases are taken for a date, or not, by their own words.
 bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match) {
     const std::string_view phrase = text.written.substr(match.start, match.end - match.start);
-    const Neighbour before = word_before(text, match.start);
-    const Neighbour after = word_after(text, match.end);
     return std::visit(
         [&](const auto& expr) -> bool {
             using Kind = std::remove_cvref_t<decltype(expr)>;
             if constexpr (std::is_same_v<Kind, RelativeDay>) {
-                return relative_day_reads_as_date(text, expr.kind, before, after);
+                return relative_day_reads_as_date(text, expr.kind, match.start, match.end);
             } else if constexpr (std::is_same_v<Kind, InNDays>) {
-                return in_n_days_reads_as_date(text, phrase, match.start, before, after);
+                return in_n_days_reads_as_date(text, phrase, match.start, word_before(text, match.start),
+                                               word_after(text, match.end));
             } else if constexpr (std::is_same_v<Kind, ThisWeekWeekday>) {
-                return weekday_reads_as_date(text, phrase, before, after);
+                return weekday_reads_as_date(text, phrase, match.start, match.end);
             } else {
                 return true;  // a next-week weekday, an ordinal weekday of a month
             }
