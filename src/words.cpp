@@ -61,12 +61,23 @@ bool joined_to_word_after(std::string_view text, std::size_t end) {
     return is_joiner(after) || (after == '.' && word_character_before(text, end) && word_character_at(text, end + 1));
 }
 
+// The walks below take an ASCII byte as the character it is, without
+// decoding: the rules walk over a few words around each phrase they judge,
+// and most of their characters are ASCII.
+
 Neighbour word_before(std::string_view text, std::size_t pos) {
     std::size_t end = pos;
     while (end > 0 && pos - end <= max_gap && !word_character_before(text, end)) --end;
     if (end == 0 || pos - end > max_gap) return {{}, text.substr(end, pos - end)};
     std::size_t start = end;
-    while (start > 0 && end - start < max_word && word_character_before(text, start)) {
+    while (start > 0 && end - start < max_word) {
+        const auto byte = static_cast<std::uint8_t>(text[start - 1]);
+        if (byte < 0x80) {
+            if (!ascii_word_characters[byte]) break;
+            --start;
+            continue;
+        }
+        if (!decoded_word_character_before(text, start)) break;
         // Back over one whole character: to the last byte that begins one.
         do --start;
         while (start > 0 && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80);
@@ -75,12 +86,30 @@ Neighbour word_before(std::string_view text, std::size_t pos) {
 }
 
 Neighbour word_after(std::string_view text, std::size_t pos) {
+    const std::size_t size = text.size();
     std::size_t start = pos;
-    while (start < text.size() && start - pos <= max_gap && !word_character_at(text, start))
+    while (start < size && start - pos <= max_gap) {
+        const auto byte = static_cast<std::uint8_t>(text[start]);
+        if (byte < 0x80) {
+            if (ascii_word_characters[byte]) break;
+            ++start;
+            continue;
+        }
+        if (decoded_word_character_at(text, start)) break;
         start += utf8::step(text, start);
-    if (start >= text.size() || start - pos > max_gap) return {{}, text.substr(pos, std::min(start, text.size()) - pos)};
+    }
+    if (start >= size || start - pos > max_gap) return {{}, text.substr(pos, std::min(start, size) - pos)};
     std::size_t end = start;
-    while (end < text.size() && end - start < max_word && word_character_at(text, end)) end += utf8::step(text, end);
+    while (end < size && end - start < max_word) {
+        const auto byte = static_cast<std::uint8_t>(text[end]);
+        if (byte < 0x80) {
+            if (!ascii_word_characters[byte]) break;
+            ++end;
+            continue;
+        }
+        if (!decoded_word_character_at(text, end)) break;
+        end += utf8::step(text, end);
+    }
     return {text.substr(start, end - start), text.substr(pos, start - pos)};
 }
 
