@@ -33,7 +33,7 @@ public:
     Word(const PartlyFolded& text, std::string_view written)
         : written_(written), size_(written.size() < own_.size() ? written.size() : own_.size()) {
         const std::string_view cut = written.substr(0, size_);
-        if (text.holds(cut)) {
+        if (!cut.empty() && text.holds(cut)) {  // an empty word may point nowhere
             in_text_ = text.lower_case_of(cut).data();
         } else {
             scanning::letter_case::fold(cut, own_.data());

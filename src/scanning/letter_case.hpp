@@ -82,9 +82,12 @@ namespace quandora::scanning::letter_case {
         const __m256i previous = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i - 1));
         // The bytes compare as signed: moved by 0x80 - 'A', 'A'-'Z' become
         // the 26 smallest, and 0x80-0x9E are the 31 smallest as they stand.
-        const __m256i ascii_upper = _mm256_cmpgt_epi8(every_byte(-128 + 26), _mm256_add_epi8(b, every_byte(0x80 - 'A')));
-        const __m256i upper_second = _mm256_andnot_si256(_mm256_cmpeq_epi8(b, every_byte(0x97)), _mm256_cmpgt_epi8(every_byte(-128 + 0x1F), b));
-        const __m256i latin1_upper = _mm256_and_si256(_mm256_cmpeq_epi8(previous, every_byte(latin1_lead)), upper_second);
+        const __m256i ascii_upper =
+            _mm256_cmpgt_epi8(every_byte(-128 + 26), _mm256_add_epi8(b, every_byte(0x80 - 'A')));
+        const __m256i upper_second =
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(b, every_byte(0x97)), _mm256_cmpgt_epi8(every_byte(-128 + 0x1F), b));
+        const __m256i latin1_upper =
+            _mm256_and_si256(_mm256_cmpeq_epi8(previous, every_byte(latin1_lead)), upper_second);
         const __m256i to_lower = _mm256_and_si256(_mm256_or_si256(ascii_upper, latin1_upper), every_byte(0x20));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi8(b, to_lower));
     }
@@ -96,7 +99,8 @@ namespace quandora::scanning::letter_case {
 
 namespace quandora::scanning::letter_case {
 
-// The fastest fold this processor runs.
+// The fastest fold this processor runs: the tests hold each to the portable
+// one.
 inline void fold(std::string_view text, char* __restrict out, char before = 0) {
 #if defined(QUANDORA_HAVE_AVX2)
     if (cpu_has_avx2()) return fold_avx2(text, out, before);

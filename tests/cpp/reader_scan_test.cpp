@@ -149,8 +149,9 @@ TEST(ReaderScan, FindsOnlyWhatWordModeFindsInTheLowerCaseText) {
 TEST(ReaderScan, FindsTheSameInPiecesOfAnySize) {
     std::string text;
     for (int i = 0; i < 20; ++i)
-        text += "HOJE, Amanh\xC3\xA3 e PR\xC3\x93XIMA SEXTA!\nhojeamanh\xC3\xA3" "depois de amanh\xC3\xA3" "daqui 3 dias"
-                "em dez diaprimeira segunda de mar\xC3\xA7o esta sexta-feirapr\xC3\xB3xima ter. S\xC3\x81" "BADO.\n";
+        text += "HOJE, Amanh\xC3\xA3 e PR\xC3\x93XIMA SEXTA!\nhojeamanh\xC3\xA3" "depois de amanh\xC3\xA3"
+                "daqui 3 diasem dez diaprimeira segunda de mar\xC3\xA7o esta sexta-feirapr\xC3\xB3xima ter. "
+                "S\xC3\x81" "BADO.\n";
     const std::vector<PhraseMatch> whole = scan(text, Locale::PtBr, reader);
     ASSERT_GT(whole.size(), 100u);
     const auto& search = scanning::start_searches<locales::pt_br::Entry::prefixes>().front();
@@ -183,7 +184,8 @@ TEST(LetterCase, EveryFoldLowersExactlyTheCapitals) {
     for (int a = 0; a < 256; ++a)
         for (int b = 0; b < 256; ++b) pairs += {static_cast<char>(a), static_cast<char>(b)};
     texts.push_back(pairs);
-    constexpr std::string_view pieces[] = {"\xC3", "\x80", "\x97", "\x9E", "\x9F", "\xA0", "A", "Z", "@", "[", "a", "\xC2"};
+    constexpr std::string_view pieces[] = {"\xC3", "\x80", "\x97", "\x9E", "\x9F", "\xA0",
+                                           "A",    "Z",    "@",    "[",    "a",    "\xC2"};
     for (std::size_t length = 0; length < 100; ++length) {
         std::string text;
         for (std::size_t i = 0; i < length; ++i) text += pieces[(i * 7 + length) % std::size(pieces)];
