@@ -10,7 +10,7 @@
 
 namespace quandora::words {
 
-bool word_character_at(std::string_view text, std::size_t pos) {
+bool decoded_word_character_at(std::string_view text, std::size_t pos) {
     return pos < text.size() && is_word_character(utf8::character_at(text, pos).value);
 }
 
@@ -19,7 +19,16 @@ bool word_character_at(std::string_view text, std::size_t pos) {
 // piece of ill-formed text, which the forward scan steps over as a separator.
 // (A scan from the start of the text puts a character boundary at the same
 // place: stepping never runs on past a byte that begins a character.)
-bool word_character_before(std::string_view text, std::size_t pos) {
+bool decoded_word_character_before(std::string_view text, std::size_t pos) {
+    // A lead byte of two and a continuation byte make a whole character
+    // whatever stands before them: the Latin-1 letters of Portuguese, most of
+    // the characters of more than one byte its texts hold.
+    if (pos >= 2) {
+        const auto lead = static_cast<std::uint8_t>(text[pos - 2]);
+        const auto last = static_cast<std::uint8_t>(text[pos - 1]);
+        if (lead >= 0xC2 && lead <= 0xDF && (last & 0xC0) == 0x80)
+            return is_word_character(static_cast<char32_t>((lead & 0x1F) << 6 | (last & 0x3F)));
+    }
     for (std::size_t back = 1; back <= 4 && back <= pos; ++back) {
         const std::size_t start = pos - back;
         const utf8::SequenceInfo info = utf8::inspect(text, start);
@@ -37,32 +46,38 @@ bool is_joiner(char c) { return c == '_'; }
 
 }  // namespace
 
-bool reader_word_starts_at(std::string_view text, std::size_t pos) {
-    if (!word_character_at(text, pos)) return false;
-    if (pos == 0) return true;
+bool joined_to_word_before(std::string_view text, std::size_t pos) {
+    if (pos == 0) return false;
     const char before = text[pos - 1];
-    if (is_joiner(before)) return false;
-    if (before == '.') return !word_character_before(text, pos - 1);
-    return !word_character_before(text, pos);
+    return is_joiner(before) || (before == '.' && word_character_before(text, pos - 1));
 }
 
-bool reader_word_ends_at(std::string_view text, std::size_t end) {
-    if (end >= text.size()) return true;
+bool joined_to_word_after(std::string_view text, std::size_t end) {
+    if (end >= text.size()) return false;
     const char after = text[end];
-    if (is_joiner(after) || word_character_at(text, end)) return false;
     // A full stop continues the word when a word character stands on both
     // sides: the one inside the phrase ("dom" in "smtp.hostname.dom.br") or
     // the phrase's own stop ("dom." in "dom.br").
-    if (after == '.') return !(word_character_before(text, end) && word_character_at(text, end + 1));
-    return true;
+    return is_joiner(after) || (after == '.' && word_character_before(text, end) && word_character_at(text, end + 1));
 }
+
+// The walks below take an ASCII byte as the character it is, without
+// decoding: the rules walk over a few words around each phrase they judge,
+// and most of their characters are ASCII.
 
 Neighbour word_before(std::string_view text, std::size_t pos) {
     std::size_t end = pos;
     while (end > 0 && pos - end <= max_gap && !word_character_before(text, end)) --end;
     if (end == 0 || pos - end > max_gap) return {{}, text.substr(end, pos - end)};
     std::size_t start = end;
-    while (start > 0 && end - start < max_word && word_character_before(text, start)) {
+    while (start > 0 && end - start < max_word) {
+        const auto byte = static_cast<std::uint8_t>(text[start - 1]);
+        if (byte < 0x80) {
+            if (!ascii_word_characters[byte]) break;
+            --start;
+            continue;
+        }
+        if (!decoded_word_character_before(text, start)) break;
         // Back over one whole character: to the last byte that begins one.
         do --start;
         while (start > 0 && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80);
@@ -71,12 +86,30 @@ Neighbour word_before(std::string_view text, std::size_t pos) {
 }
 
 Neighbour word_after(std::string_view text, std::size_t pos) {
+    const std::size_t size = text.size();
     std::size_t start = pos;
-    while (start < text.size() && start - pos <= max_gap && !word_character_at(text, start))
+    while (start < size && start - pos <= max_gap) {
+        const auto byte = static_cast<std::uint8_t>(text[start]);
+        if (byte < 0x80) {
+            if (ascii_word_characters[byte]) break;
+            ++start;
+            continue;
+        }
+        if (decoded_word_character_at(text, start)) break;
         start += utf8::step(text, start);
-    if (start >= text.size() || start - pos > max_gap) return {{}, text.substr(pos, std::min(start, text.size()) - pos)};
+    }
+    if (start >= size || start - pos > max_gap) return {{}, text.substr(pos, std::min(start, size) - pos)};
     std::size_t end = start;
-    while (end < text.size() && end - start < max_word && word_character_at(text, end)) end += utf8::step(text, end);
+    while (end < size && end - start < max_word) {
+        const auto byte = static_cast<std::uint8_t>(text[end]);
+        if (byte < 0x80) {
+            if (!ascii_word_characters[byte]) break;
+            ++end;
+            continue;
+        }
+        if (!decoded_word_character_at(text, end)) break;
+        end += utf8::step(text, end);
+    }
     return {text.substr(start, end - start), text.substr(pos, start - pos)};
 }
 

@@ -2,6 +2,7 @@
 // words.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -19,11 +20,35 @@ constexpr bool is_word_character(char32_t c) {
     return c >= 0x300 && c <= 0x36F;
 }
 
+// The ASCII word characters by byte: the scan modes ask about one at each
+// phrase they may begin, and the reader's rules at every byte of a word they
+// walk over, where three comparisons would be as many branches.
+inline constexpr std::array<bool, 0x80> ascii_word_characters = [] {
+    std::array<bool, 0x80> table{};
+    for (char32_t c = 0; c < 0x80; ++c) table[c] = is_word_character(c);
+    return table;
+}();
+
+// The two questions below, for a character of more than one byte.
+bool decoded_word_character_at(std::string_view text, std::size_t pos);
+bool decoded_word_character_before(std::string_view text, std::size_t pos);
+
 // Whether the character at `pos` is a word character (false at the end).
-bool word_character_at(std::string_view text, std::size_t pos);
+// An ASCII byte is a character of its own, in any text: it is answered here,
+// without decoding, as most bytes of a text are ASCII and every scan mode
+// that looks at words asks at each phrase it may begin.
+inline bool word_character_at(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return false;
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    return byte < 0x80 ? ascii_word_characters[byte] : decoded_word_character_at(text, pos);
+}
 
 // Whether the character that ends just before `pos` is a word character.
-bool word_character_before(std::string_view text, std::size_t pos);
+inline bool word_character_before(std::string_view text, std::size_t pos) {
+    if (pos == 0) return false;
+    const auto byte = static_cast<unsigned char>(text[pos - 1]);
+    return byte < 0x80 ? ascii_word_characters[byte] : decoded_word_character_before(text, pos);
+}
 
 // Whether a word begins at `pos`: a word character that follows none.
 inline bool word_starts_at(std::string_view text, std::size_t pos) {
@@ -41,12 +66,21 @@ inline bool ends_at_word_end(std::string_view text, std::size_t end) {
 // side, so that smtp.hostname.dom and tel_dom_fmt hold no weekday, while the
 // full stop that ends an abbreviation ("dom.") or a sentence ends the word.
 
+// Whether what begins at `pos` is joined to the word before it, and what
+// ends at `end` to the word after it, as the parts of an identifier are.
+bool joined_to_word_before(std::string_view text, std::size_t pos);
+bool joined_to_word_after(std::string_view text, std::size_t end);
+
 // Whether a reader's word begins at `pos`.
-bool reader_word_starts_at(std::string_view text, std::size_t pos);
+inline bool reader_word_starts_at(std::string_view text, std::size_t pos) {
+    return word_character_at(text, pos) && !word_character_before(text, pos) && !joined_to_word_before(text, pos);
+}
 
 // Whether a reader's word ends at `end`: nothing at `end` continues the word
 // that the character before it belongs to.
-bool reader_word_ends_at(std::string_view text, std::size_t end);
+inline bool reader_word_ends_at(std::string_view text, std::size_t end) {
+    return !word_character_at(text, end) && !joined_to_word_after(text, end);
+}
 
 // A word next to a position, and the characters between them.
 struct Neighbour {

@@ -11,6 +11,7 @@
 
 #include "../grammar.hpp"
 #include "../grammar_entry.hpp"
+#include "../scanning/letter_case.hpp"
 #include "pt_br_rules.hpp"
 #include "pt_br_words.hpp"
 #include "quandora/expr.hpp"
@@ -58,9 +59,9 @@ using Entry = grammar::GrammarEntry<alternatives>;
 struct Language {
     using Entry = pt_br::Entry;
 
-    // Whether a reader takes the phrase `match` of `text`, a whole word
-    // there, for a date. Compares words without regard to capitals.
-    static bool reads_as_date(std::string_view text, const PhraseMatch& match);
+    // Whether a reader takes the phrase `match` of `text.written`, a whole
+    // word there, for a date. Compares words without regard to capitals.
+    static bool reads_as_date(const scanning::letter_case::PartlyFolded& text, const PhraseMatch& match);
 
     // How far from a phrase, either side, reads_as_date and the reader's
     // word tests look: a few words of bounded length (words.hpp), well

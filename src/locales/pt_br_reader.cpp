@@ -8,6 +8,7 @@
 // at no more than the words next to the phrase.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <variant>
 
@@ -18,30 +19,103 @@
 namespace quandora::locales::pt_br {
 namespace {
 
-using words::Neighbour;
+using scanning::letter_case::PartlyFolded;
 
-// A word in lower case, for comparing with the lists below (all lower case).
-class Lower {
+// A word as the rules see it: where it stands in the text, and its lower
+// case, for comparing with the lists below (all lower case). The lower case
+// is found once, when the word is: a rule compares a word with several
+// lists, and a phrase's neighbours go through several rules. Most words lie
+// in the part of the text that the scan has folded; the others are folded
+// here (a word begins with a whole character, so folding it alone gives what
+// folding it in the text does).
+class Word {
 public:
-    explicit Lower(std::string_view word) : size_(word.size() < bytes_.size() ? word.size() : bytes_.size()) {
-        scanning::letter_case::fold(word.substr(0, size_), bytes_.data());
+    Word(const PartlyFolded& text, std::string_view written)
+        : written_(written), size_(written.size() < own_.size() ? written.size() : own_.size()) {
+        const std::string_view cut = written.substr(0, size_);
+        if (!cut.empty() && text.holds(cut)) {  // an empty word may point nowhere
+            in_text_ = text.lower_case_of(cut).data();
+        } else {
+            scanning::letter_case::fold(cut, own_.data());
+        }
     }
-    std::string_view view() const { return {bytes_.data(), size_}; }
+    std::string_view written() const { return written_; }
+    std::string_view lower() const { return {in_text_ != nullptr ? in_text_ : own_.data(), size_}; }
+    bool empty() const { return written_.empty(); }
 
 private:
-    std::array<char, words::max_word> bytes_{};
-    std::size_t size_;
+    std::string_view written_;
+    std::size_t size_;  // of the lower case: a long word is cut, as words.hpp cuts one
+    const char* in_text_ = nullptr;  // the lower case in the folded text, or null when it is own_
+    std::array<char, words::max_word> own_;
+};
+
+// A word next to a position, and the characters between them (words.hpp).
+struct Neighbour {
+    Word word;
+    std::string_view gap;
+};
+
+Neighbour word_before(const PartlyFolded& text, std::size_t pos) {
+    const words::Neighbour n = words::word_before(text.written, pos);
+    return {Word(text, n.word), n.gap};
+}
+Neighbour word_after(const PartlyFolded& text, std::size_t pos) {
+    const words::Neighbour n = words::word_after(text.written, pos);
+    return {Word(text, n.word), n.gap};
+}
+
+// A list of words in lower case, ordered by length, so that a word is
+// compared only with the items of its own length: most words of a text have
+// no item of their length in a list, or one or two.
+template <std::size_t N>
+class WordList {
+public:
+    consteval WordList(const std::string_view (&items)[N]) {
+        std::size_t count = 0;
+        for (std::size_t length = 0; length <= max_length; ++length) {
+            first_of_length_[length] = static_cast<std::uint8_t>(count);
+            for (const std::string_view item : items)
+                if (item.size() == length) items_[count++] = item;
+        }
+        first_of_length_[max_length + 1] = static_cast<std::uint8_t>(count);
+        if (count != N) throw "an item is empty or longer than a word the rules look at";
+    }
+
+    bool contains(std::string_view word) const {
+        if (word.size() > max_length) return false;
+        for (std::size_t i = first_of_length_[word.size()]; i < first_of_length_[word.size() + 1]; ++i)
+            if (same_bytes(items_[i], word)) return true;
+        return false;
+    }
+
+private:
+    static constexpr std::size_t max_length = words::max_word;
+
+    // Of two words of the same length, a few bytes each: compared here rather
+    // than by a call to memcmp.
+    static bool same_bytes(std::string_view item, std::string_view word) {
+        for (std::size_t i = 0; i < item.size(); ++i)
+            if (item[i] != word[i]) return false;
+        return true;
+    }
+    std::array<std::string_view, N> items_{};
+    std::array<std::uint8_t, max_length + 2> first_of_length_{};
 };
 
 template <std::size_t N>
-bool is_one_of(std::string_view word, const std::array<std::string_view, N>& list) {
-    const Lower lower(word);
-    for (const std::string_view item : list)
-        if (lower.view() == item) return true;
-    return false;
+bool is_one_of(const Word& word, const WordList<N>& list) {
+    return list.contains(word.lower());
 }
 
-bool is(std::string_view word, std::string_view lower) { return Lower(word).view() == lower; }
+bool is(const Word& word, std::string_view lower) { return word.lower() == lower; }
+
+std::size_t end_of(const PartlyFolded& text, const Word& word) {
+    return static_cast<std::size_t>(word.written().data() + word.written().size() - text.written.data());
+}
+std::size_t start_of(const PartlyFolded& text, const Word& word) {
+    return static_cast<std::size_t>(word.written().data() - text.written.data());
+}
 
 // Whether a gap between two words is blanks alone (a line break ends a
 // sentence or a line of a list as well as punctuation does).
@@ -71,39 +145,42 @@ char first_mark(std::string_view gap) {
     return 0;
 }
 
-bool begins_with_digit(std::string_view word) { return !word.empty() && word[0] >= '0' && word[0] <= '9'; }
+bool begins_with_digit(const Word& word) {
+    const std::string_view w = word.written();
+    return !w.empty() && w[0] >= '0' && w[0] <= '9';
+}
 
 // ---- the words ------------------------------------------------------------
 
 // Every spelling of a weekday as the lists of a schedule write them.
-constexpr std::array<std::string_view, 24> weekday_words = {
+constexpr WordList weekday_words{{
     "segunda", "terça", "terca", "quarta", "quinta", "sexta", "sábado", "sabado",
     "domingo", "seg", "ter", "qua", "qui", "sex", "sáb", "sab",
     "dom", "segunda-feira", "terça-feira", "terca-feira", "quarta-feira", "quinta-feira", "sexta-feira", "feira",
-};
+}};
 
 // Abbreviations that are also other words: "ter" the verb, "sex", "dom"
 // ("gift", a title), "seg" (seconds), "qua" and "qui" in Latin and names.
-constexpr std::array<std::string_view, 6> ambiguous_abbreviations = {"ter", "seg", "qua", "qui", "sex", "dom"};
+constexpr WordList ambiguous_abbreviations{{"ter", "seg", "qua", "qui", "sex", "dom"}};
 
 // Weekday names that are also the feminine ordinals.
-constexpr std::array<std::string_view, 6> ordinal_weekdays = {"segunda", "terça", "terca", "quarta", "quinta", "sexta"};
+constexpr WordList ordinal_weekdays{{"segunda", "terça", "terca", "quarta", "quinta", "sexta"}};
 
 // Words before a day that make it a day: prepositions of time and "toda".
-constexpr std::array<std::string_view, 13> time_prepositions = {
+constexpr WordList time_prepositions{{
     "na", "no", "nas", "nos", "até", "ate", "desde", "toda", "todo", "às", "em", "dia", "próxima",
-};
+}};
 
 // Words that join the weekdays of a list: "seg a sex", "ter e qui", "ter ou qua".
-constexpr std::array<std::string_view, 5> list_words = {"a", "à", "e", "ou", "até"};
+constexpr WordList list_words{{"a", "à", "e", "ou", "até"}};
 
 // Words after a day that tell the time of it.
-constexpr std::array<std::string_view, 9> times_of_day = {
+constexpr WordList times_of_day{{
     "manhã", "manha", "tarde", "noite", "cedo", "cedinho", "madrugada", "almoço", "meio-dia",
-};
+}};
 
 // Nouns that an ordinal counts: "segunda vez", "quinta série".
-constexpr std::array<std::string_view, 60> counted_nouns = {
+constexpr WordList counted_nouns{{
     "vez",       "vezes",     "via",      "vias",      "fase",      "série",     "serie",     "parte",
     "partes",    "chamada",   "opção",    "opcao",     "tentativa", "convocação", "convocacao", "geração",
     "geracao",   "etapa",     "avaliação", "avaliacao", "temporada", "dose",      "parcela",   "compra",
@@ -112,65 +189,59 @@ constexpr std::array<std::string_view, 60> counted_nouns = {
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
     "sessao",    "guerra",    "unidade",  "opção",
-};
+}};
 
 // Words before an ordinal that it numbers: "cláusula quinta".
-constexpr std::array<std::string_view, 8> numbered_nouns = {
+constexpr WordList numbered_nouns{{
     "cláusula", "clausula", "capítulo", "capitulo", "artigo", "inciso", "parágrafo", "paragrafo",
-};
+}};
 
 // Feminine articles, the prepositions joined to them and possessives: before
 // an ordinal ("a quinta vez", "na segunda fase", "sua segunda mulher") as
 // often as before a day ("na quarta").
-constexpr std::array<std::string_view, 14> feminine_determiners = {
+constexpr WordList feminine_determiners{{
     "a", "na", "da", "à", "pela", "numa", "uma", "duma", "sua", "minha", "tua", "nossa", "dessa", "desta",
-};
+}};
 
 // Ordinals that are no weekday, which end a range of ordinals: "da quinta a
 // sétima letra".
-constexpr std::array<std::string_view, 12> other_ordinals = {
+constexpr WordList other_ordinals{{
     "primeira", "terceira", "sétima", "setima", "oitava", "nona", "décima", "decima", "última", "ultima",
     "penúltima", "penultima",
-};
+}};
 
 // Words that follow a day but not an ordinal, which a noun follows.
-constexpr std::array<std::string_view, 24> day_followers = {
+constexpr WordList day_followers{{
     "e", "ou", "a", "à", "às", "as", "até", "de", "no", "cedo", "cedinho", "passada", "passado",
     "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das",
-};
+}};
 
 // ---- the rules --------------------------------------------------------------
 
-bool is_weekday_word(std::string_view word) { return is_one_of(word, weekday_words); }
+bool is_weekday_word(const Word& word) { return is_one_of(word, weekday_words); }
 
 // "às 9", "14h", "10h30", "de manhã", "à noite", "cedo".
-bool tells_a_time(std::string_view text, const Neighbour& after) {
+bool tells_a_time(const PartlyFolded& text, const Neighbour& after) {
     if (after.word.empty()) return false;
     if (begins_with_digit(after.word)) return true;
     if (is_one_of(after.word, times_of_day)) return true;
-    if (is_one_of(after.word, std::array<std::string_view, 7>{"às", "as", "das", "de", "à", "pela", "a"})) {
-        const Neighbour next = words::word_after(text, static_cast<std::size_t>(after.word.data() + after.word.size() - text.data()));
+    static constexpr WordList before_a_time{{"às", "as", "das", "de", "à", "pela", "a"}};
+    if (is_one_of(after.word, before_a_time)) {
+        const Neighbour next = word_after(text, end_of(text, after.word));
         return !next.word.empty() && (begins_with_digit(next.word) || is_one_of(next.word, times_of_day));
     }
     return false;
 }
 
-std::size_t end_of(std::string_view text, std::string_view word) {
-    return static_cast<std::size_t>(word.data() + word.size() - text.data());
-}
-std::size_t start_of(std::string_view text, std::string_view word) {
-    return static_cast<std::size_t>(word.data() - text.data());
-}
-
 // Another weekday joined to this one as in a list: "ter/qui", "seg a sex",
 // "sáb e dom", "Seg: Ana / Ter: Bruno" lines are the schedule case below.
-bool in_a_list(std::string_view text, const Neighbour& before, const Neighbour& after) {
+bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     if (!after.word.empty()) {
         const char mark = first_mark(after.gap);
         if (mark == '/' || mark == ',') {
             if (is_weekday_word(after.word)) return true;
         } else if (is_blank_gap(after.gap) && is_one_of(after.word, list_words)) {
-            if (is_weekday_word(words::word_after(text, end_of(text, after.word)).word)) return true;
+            if (is_weekday_word(word_after(text, end_of(text, after.word)).word)) return true;
         }
     }
     if (!before.word.empty()) {
@@ -178,7 +249,7 @@ bool in_a_list(std::string_view text, const Neighbour& before, const Neighbour& 
         if (mark == '/' || mark == ',') {
             if (is_weekday_word(before.word)) return true;
         } else if (is_blank_gap(before.gap) && is_one_of(before.word, list_words)) {
-            if (is_weekday_word(words::word_before(text, start_of(text, before.word)).word)) return true;
+            if (is_weekday_word(word_before(text, start_of(text, before.word)).word)) return true;
         }
     }
     return false;
@@ -195,7 +266,7 @@ bool heads_a_schedule_line(const Neighbour& after) {
 }
 
 // An abbreviation that is also another word counts only where a date does.
-bool abbreviation_reads_as_day(std::string_view text, const Neighbour& before, const Neighbour& after) {
+bool abbreviation_reads_as_day(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
     if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, time_prepositions)) return true;
     // After a time, as in "SÁB 9H ÀS 13H | DOM FECHADO".
@@ -213,7 +284,7 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
            !begins_with_digit(after.word) && !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
 }
 
-bool is_ordinal_word(std::string_view word) {
+bool is_ordinal_word(const Word& word) {
     return is_one_of(word, ordinal_weekdays) || is_one_of(word, other_ordinals);
 }
 
@@ -221,22 +292,23 @@ bool is_ordinal_word(std::string_view word) {
 // "(da segunda a quarta)", "a segunda até a quarta palavra". Either end is an
 // ordinal when the range begins after a determiner and its other end is an
 // ordinal that is no weekday or is followed by a noun.
-bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, const Neighbour& after) {
+bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
+    static constexpr WordList range_words{{"a", "à", "até"}};
     // This word opens the range: determiner, this, "a"/"até" [a], ordinal.
     if (!before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
         !after.word.empty() && is_space_gap(after.gap) &&
-        is_one_of(after.word, std::array<std::string_view, 3>{"a", "à", "até"})) {
-        Neighbour end = words::word_after(text, end_of(text, after.word));
-        if (is(end.word, "a")) end = words::word_after(text, end_of(text, end.word));
+        is_one_of(after.word, range_words)) {
+        Neighbour end = word_after(text, end_of(text, after.word));
+        if (is(end.word, "a")) end = word_after(text, end_of(text, end.word));
         if (!end.word.empty() && is_ordinal_word(end.word)) return true;
     }
     // This word closes it: ordinal, "a"/"até" [a], this, after a determiner.
     if (!before.word.empty() && is_space_gap(before.gap) &&
-        is_one_of(before.word, std::array<std::string_view, 3>{"a", "à", "até"})) {
-        Neighbour start = words::word_before(text, start_of(text, before.word));
-        if (is(start.word, "até")) start = words::word_before(text, start_of(text, start.word));
+        is_one_of(before.word, range_words)) {
+        Neighbour start = word_before(text, start_of(text, before.word));
+        if (is(start.word, "até")) start = word_before(text, start_of(text, start.word));
         if (!start.word.empty() && is_ordinal_word(start.word)) {
-            const Neighbour opener = words::word_before(text, start_of(text, start.word));
+            const Neighbour opener = word_before(text, start_of(text, start.word));
             return is_one_of(opener.word, feminine_determiners);
         }
     }
@@ -246,91 +318,97 @@ bool in_a_range_of_ordinals(std::string_view text, const Neighbour& before, cons
 // A verb in a past tense among the words just before, in the same clause:
 // "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
 // tell how long something took.
-bool follows_a_past_verb(std::string_view text, std::size_t pos) {
+bool follows_a_past_verb(const PartlyFolded& text, std::size_t pos) {
+    static constexpr WordList clause_openers{{"que", "q", "se"}};
+    static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
     for (int i = 0; i < 3; ++i) {
-        const Neighbour before = words::word_before(text, pos);
+        const Neighbour before = word_before(text, pos);
         if (before.word.empty() || !is_blank_gap(before.gap)) return false;
         // The clause ends there: "falou que vem em 2 dias".
-        if (is_one_of(before.word, std::array<std::string_view, 3>{"que", "q", "se"})) return false;
-        const Lower lower(before.word);
-        const std::string_view w = lower.view();
+        if (is_one_of(before.word, clause_openers)) return false;
+        const std::string_view w = before.word.lower();
         const auto ends = [&](std::string_view end) { return w.size() >= end.size() && w.substr(w.size() - end.size()) == end; };
         if (w.size() >= 4 && (ends("ou") || ends("eu") || ends("iu") || ends("ei"))) return true;
         if (w.size() >= 5 && ends("i")) return true;
-        if (is_one_of(before.word, std::array<std::string_view, 7>{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}))
+        if (is_one_of(before.word, past_forms))
             return true;
         pos = start_of(text, before.word);
     }
     return false;
 }
 
-bool relative_day_reads_as_date(std::string_view text, RelativeDayKind kind, const Neighbour& before,
-                                const Neighbour& after) {
+bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
-    if (!before.word.empty() && is_blank_gap(before.gap) &&
-        is_one_of(before.word, std::array<std::string_view, 5>{"o", "no", "do", "pelo", "ao"}))
+    static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
+    const Neighbour before = word_before(text, start);
+    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, masculine_determiners))
         return false;
     if (kind != RelativeDayKind::Today) return true;
+    const Neighbour after = word_after(text, end);
     // "hoje em dia"
     if (!after.word.empty() && is_blank_gap(after.gap) && is(after.word, "em")) {
-        const Neighbour next = words::word_after(text, end_of(text, after.word));
+        const Neighbour next = word_after(text, end_of(text, after.word));
         if (is_blank_gap(next.gap) && is(next.word, "dia")) return false;
     }
     // "nos dias de hoje"
     if (!before.word.empty() && is_blank_gap(before.gap) && is(before.word, "de")) {
-        const Neighbour earlier = words::word_before(text, start_of(text, before.word));
+        const Neighbour earlier = word_before(text, start_of(text, before.word));
         if (is(earlier.word, "dias")) return false;
     }
     return true;
 }
 
-bool in_n_days_reads_as_date(std::string_view text, std::string_view phrase, std::size_t start,
+bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start,
                              const Neighbour& before, const Neighbour& after) {
-    const Neighbour count = words::word_after(text, start + phrase.find_first_of(" \t"));
+    const Neighbour count = word_after(text, start + phrase.find_first_of(" \t"));
     // "de um dia pro outro": overnight.
-    if (is(count.word, "um") && !after.word.empty() && is_one_of(after.word, std::array<std::string_view, 2>{"pro", "para"})) {
-        const Neighbour next = words::word_after(text, end_of(text, after.word));
+    static constexpr WordList towards{{"pro", "para"}};
+    if (is(count.word, "um") && !after.word.empty() && is_one_of(after.word, towards)) {
+        const Neighbour next = word_after(text, end_of(text, after.word));
         if (is(next.word, "outro") || is(next.word, "o")) return false;
     }
-    if (Lower(phrase.substr(0, 5)).view() == "daqui") return true;
+    if (Word(text, phrase.substr(0, 5)).lower() == "daqui") return true;
     // "de 15 em 15 dias": every fortnight.
-    if (!before.word.empty() && Lower(before.word).view() == Lower(count.word).view()) return false;
+    if (!before.word.empty() && before.word.lower() == count.word.lower()) return false;
     // "em 2 dias úteis" counts working days, which the phrase does not say.
-    if (!after.word.empty() && is_blank_gap(after.gap) &&
-        is_one_of(after.word, std::array<std::string_view, 6>{"útil", "úteis", "util", "uteis", "após", "apos"}))
+    static constexpr WordList day_count_qualifiers{{"útil", "úteis", "util", "uteis", "após", "apos"}};
+    if (!after.word.empty() && is_blank_gap(after.gap) && is_one_of(after.word, day_count_qualifiers))
         return false;
     // "em um dia" is how long something takes.
     if (is(count.word, "um")) return false;
     return !follows_a_past_verb(text, start);
 }
 
-bool weekday_reads_as_date(std::string_view text, std::string_view phrase, const Neighbour& before,
-                           const Neighbour& after) {
-    const Lower lower(phrase);
-    const std::string_view word = lower.view();
+bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
+    const Word weekday(text, phrase);
+    const std::string_view word = weekday.lower();
     // A demonstrative before it, "-feira" or " feira" after it.
     if (word.find(' ') != std::string_view::npos || word.find('-') != std::string_view::npos) return true;
     if (word.back() == '.') return true;  // an abbreviation's own stop
-    if (is_one_of(word, ambiguous_abbreviations)) return abbreviation_reads_as_day(text, before, after);
-    if (is_one_of(word, ordinal_weekdays)) return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after);
-    return true;
+    const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
+    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays)) return true;
+    const Neighbour before = word_before(text, start);
+    const Neighbour after = word_after(text, end);
+    if (ambiguous) return abbreviation_reads_as_day(text, before, after);
+    return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after);
 }
 
 }  // namespace
 
-bool Language::reads_as_date(std::string_view text, const PhraseMatch& match) {
-    const std::string_view phrase = text.substr(match.start, match.end - match.start);
-    const Neighbour before = words::word_before(text, match.start);
-    const Neighbour after = words::word_after(text, match.end);
+// Each test finds the words around the phrase only when it comes to them:
+// many phrases are taken for a date, or not, by their own words.
+bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match) {
+    const std::string_view phrase = text.written.substr(match.start, match.end - match.start);
     return std::visit(
         [&](const auto& expr) -> bool {
             using Kind = std::remove_cvref_t<decltype(expr)>;
             if constexpr (std::is_same_v<Kind, RelativeDay>) {
-                return relative_day_reads_as_date(text, expr.kind, before, after);
+                return relative_day_reads_as_date(text, expr.kind, match.start, match.end);
             } else if constexpr (std::is_same_v<Kind, InNDays>) {
-                return in_n_days_reads_as_date(text, phrase, match.start, before, after);
+                return in_n_days_reads_as_date(text, phrase, match.start, word_before(text, match.start),
+                                               word_after(text, match.end));
             } else if constexpr (std::is_same_v<Kind, ThisWeekWeekday>) {
-                return weekday_reads_as_date(text, phrase, before, after);
+                return weekday_reads_as_date(text, phrase, match.start, match.end);
             } else {
                 return true;  // a next-week weekday, an ordinal weekday of a month
             }

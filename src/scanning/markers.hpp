@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "cpu.hpp"
 #include "prefix_set.hpp"
 
 namespace quandora::scanning {
@@ -127,7 +128,7 @@ void mark_sse2(const unsigned char* p, std::size_t blocks, std::uint64_t* masks)
 }  // namespace quandora::scanning
 #endif
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(QUANDORA_HAVE_AVX2)
 #include <immintrin.h>
 #define QUANDORA_HAVE_AVX2_SEARCH 1
 
@@ -276,8 +277,6 @@ template <const PrefixSet& Set>
         masks[b] = mask;
     }
 }
-
-inline bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
 
 }  // namespace quandora::scanning
 #endif

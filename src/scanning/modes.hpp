@@ -3,8 +3,9 @@
 // Each mode is a type that the one scan loop (scan_loop.hpp) asks two
 // questions about the text as written: may a phrase begin at this start
 // (may_begin), and what to do with the phrase the grammar read there
-// (judge). The default mode answers both at compile time, so its loop is the
-// plain one with nothing added.
+// (judge, which also sees the part of the text the grammar read, from
+// `offset` on, as written or folded). The default mode answers both at
+// compile time, so its loop is the plain one with nothing added.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,7 @@ struct AnywhereMode {
     static constexpr bool may_begin(std::string_view, std::size_t) { return true; }
 
     template <class Language>
-    static constexpr Verdict judge(std::string_view, const PhraseMatch&) {
+    static constexpr Verdict judge(std::string_view, std::size_t, std::string_view, const PhraseMatch&) {
         return Verdict::Keep;
     }
 };
@@ -43,7 +44,7 @@ struct WholeWordsMode {
     static bool may_begin(std::string_view text, std::size_t pos) { return words::word_starts_at(text, pos); }
 
     template <class Language>
-    static Verdict judge(std::string_view text, const PhraseMatch& match) {
+    static Verdict judge(std::string_view text, std::size_t, std::string_view, const PhraseMatch& match) {
         return words::ends_at_word_end(text, match.end) ? Verdict::Keep : Verdict::Retry;
     }
 };
@@ -62,13 +63,20 @@ struct WholeWordsMode {
 struct ReaderMode {
     static bool may_begin(std::string_view text, std::size_t pos) { return words::word_starts_at(text, pos); }
 
+    // may_begin lets a phrase begin only where a word begins, so that
+    // judge asks only whether an identifier joins it to the word before; and
+    // a phrase that folding left as it was is written in lower case.
     template <class Language>
-    static Verdict judge(std::string_view text, const PhraseMatch& match) {
-        if (!words::ends_at_word_end(text, match.end)) return Verdict::Retry;
-        const bool is_date = words::reader_word_starts_at(text, match.start) &&
-                             words::reader_word_ends_at(text, match.end) &&
-                             letter_case::is_written_case(text.substr(match.start, match.end - match.start)) &&
-                             Language::reads_as_date(text, match);
+    static Verdict judge(std::string_view written, std::size_t offset, std::string_view folded,
+                         const PhraseMatch& match) {
+        const bool word_character_at_end = words::word_character_at(written, match.end);
+        if (word_character_at_end && words::word_character_before(written, match.end)) return Verdict::Retry;
+        const std::string_view phrase = written.substr(match.start, match.end - match.start);
+        const bool is_date =
+            !words::joined_to_word_before(written, match.start) && !word_character_at_end &&
+            !words::joined_to_word_after(written, match.end) &&
+            (phrase == folded.substr(match.start - offset, phrase.size()) || letter_case::is_written_case(phrase)) &&
+            Language::reads_as_date(letter_case::PartlyFolded{written, folded, offset}, match);
         return is_date ? Verdict::Keep : Verdict::PassOver;
     }
 };

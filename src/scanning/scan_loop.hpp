@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -53,7 +55,7 @@ template <class Language, class Mode>
             Reply<HumanDateExpr> reply = Entry::read_at(in, start.kinds);
             if (reply && in.pos > start.pos) {
                 PhraseMatch match{std::move(*reply), offset + start.pos, offset + in.pos};
-                const Verdict verdict = Mode::template judge<Language>(written, match);
+                const Verdict verdict = Mode::template judge<Language>(written, offset, scanned, match);
                 if (verdict == Verdict::Keep && !on_phrase(match)) return false;
                 if (verdict != Verdict::Retry) {
                     pos = in.pos;
@@ -67,30 +69,64 @@ template <class Language, class Mode>
 
 // Reader mode scans a copy of the text folded to lower case, a piece at a
 // time so that the copy stays small: each piece ends just after a byte that
-// no phrase holds (pieces.hpp), and grows while it holds none. The tests
-// hold smaller pieces to the whole text.
+// no phrase holds (pieces.hpp), and grows while it holds none. A piece grows
+// by folding only what is added and looking for such a byte only there: a
+// text with no such byte for long (phrases glued together) would otherwise be
+// folded and searched over again at every growth. The tests hold smaller
+// pieces to the whole text.
 inline constexpr std::size_t reader_piece_size = 64 * 1024;
+
+// The buffer of the folded piece. It is never cleared, as every byte of it is
+// folded before it is read, and grows keeping what it holds by realloc, which
+// moves the pages of a large buffer instead of copying them: where a piece
+// grows to a whole long text, a copy at each growth would touch twice as much
+// memory as the piece, each page for the first time.
+class PieceBuffer {
+public:
+    char* data() const { return bytes_.get(); }
+
+    void reserve(std::size_t size) {
+        if (size <= capacity_) return;
+        const std::size_t capacity = std::max(size, 2 * capacity_);
+        char* larger = static_cast<char*>(std::realloc(bytes_.get(), capacity));
+        if (larger == nullptr) throw std::bad_alloc();
+        static_cast<void>(bytes_.release());
+        bytes_.reset(larger);
+        capacity_ = capacity;
+    }
+
+private:
+    struct Free {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<char, Free> bytes_;
+    std::size_t capacity_ = 0;
+};
 
 template <class Language>
 bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, const StartSearch& search,
                   std::size_t window_blocks, PhraseSink on_phrase, std::size_t piece_size = reader_piece_size) {
-    std::string folded;
-    std::size_t size = piece_size;
+    PieceBuffer folded;
     while (begin < end) {
-        const std::string_view piece = written.substr(begin, std::min(size, end - begin));
-        const bool last = begin + piece.size() == end;
-        folded.resize(piece.size());
-        letter_case::fold(piece, folded.data());
-        const std::size_t length = last ? piece.size() : scannable_length(folded, Language::Entry::phrase_bytes);
-        if (length == 0) {
-            size *= 2;
-            continue;
+        std::size_t length = 0;  // of the piece to scan
+        for (std::size_t from = 0, size = piece_size; length == 0; size *= 2) {
+            const std::size_t piece_end = std::min(end, begin + size);
+            folded.reserve(piece_end - begin);
+            const std::size_t at = begin + from;
+            letter_case::fold(written.substr(at, piece_end - at), folded.data() + from,
+                              at > 0 ? written[at - 1] : '\0');
+            if (piece_end == end) {
+                length = piece_end - begin;
+            } else if (const std::size_t added = scannable_length<Language::Entry::phrase_bytes>(
+                           std::string_view(folded.data() + from, piece_end - at))) {
+                length = from + added;
+            }
+            from = piece_end - begin;
         }
         if (!scan_loop<Language, ReaderMode>(written, begin, std::string_view(folded.data(), length), search,
                                              window_blocks, on_phrase))
             return false;
         begin += length;
-        size = piece_size;
     }
     return true;
 }

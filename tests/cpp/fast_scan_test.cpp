@@ -13,6 +13,7 @@
 
 #include "locales/pt_br.hpp"
 #include "scan_in_pieces.hpp"
+#include "scanning/pieces.hpp"
 #include "scanning/scan_loop.hpp"
 #include "test_support.hpp"
 #include "utf8.hpp"
@@ -220,6 +221,33 @@ TEST(PiecewiseScan, ScansUpToTheLastByteNoPhraseCanHold) {
     EXPECT_EQ(scanned("hoje\n"), 5u);
     EXPECT_EQ(scanned("em 3 dia"), 0u);      // every byte can belong to a phrase
     EXPECT_EQ(scanned("ZZem 3 dias"), 2u);   // capitals are in no keyword
+}
+
+// The search for that byte looks back from the end, a block of bytes at a
+// time where the processor can: every byte value, at every distance from the
+// end of pieces longer and shorter than a block, is found where the portable
+// search finds it.
+TEST(PiecewiseScan, EverySearchFindsTheLastByteNoPhraseCanHold) {
+    constexpr const combinators::ByteSet& phrase_bytes = pt_br::Entry::phrase_bytes;
+    using Search = std::size_t (*)(std::string_view);
+    std::vector<std::pair<const char*, Search>> searches = {{"chosen", scanning::scannable_length<phrase_bytes>}};
+#if defined(QUANDORA_HAVE_AVX2)
+    if (scanning::cpu_has_avx2()) searches.push_back({"avx2", scanning::scannable_length_avx2<phrase_bytes>});
+#endif
+    for (const std::size_t size : {0u, 1u, 31u, 32u, 33u, 64u, 100u}) {
+        for (std::size_t at = 0; at < size; ++at) {
+            for (unsigned b = 0; b < 256; ++b) {
+                // Phrase bytes but the first, a capital, and the byte at `at`.
+                std::string piece(size, 'a');
+                piece[0] = 'Z';
+                piece[at] = static_cast<char>(b);
+                const std::size_t expected = scanning::scannable_length_portable<phrase_bytes>(piece);
+                ASSERT_EQ(expected, phrase_bytes.contains(piece[at]) ? (at == 0 ? 0 : 1) : at + 1);
+                for (const auto& [name, search] : searches)
+                    ASSERT_EQ(search(piece), expected) << name << ": byte " << b << " at " << at << " of " << size;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "locales/pt_br.hpp"
 #include "scanning/letter_case.hpp"
+#include "scanning/scan_loop.hpp"
 #include "test_support.hpp"
 
 namespace quandora {
@@ -137,6 +139,72 @@ TEST(ReaderScan, FindsOnlyWhatWordModeFindsInTheLowerCaseText) {
     const std::vector<PhraseMatch> words = scan(folded, Locale::PtBr, {.mode = ScanMode::WholeWords});
     for (const PhraseMatch& m : scan(text, Locale::PtBr, reader))
         EXPECT_NE(std::find(words.begin(), words.end(), m), words.end()) << text.substr(m.start, m.end - m.start);
+}
+
+// The scan reads a folded copy a piece at a time, and a piece that holds no
+// byte to end it at grows. Whatever the pieces, it finds what it finds in the
+// whole text: here with capitals (a Latin-1 one's two bytes may fall into two
+// steps of a growing piece) and runs of phrases glued together, in which no
+// piece can end.
+TEST(ReaderScan, FindsTheSameInPiecesOfAnySize) {
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "HOJE, Amanh\xC3\xA3 e PR\xC3\x93XIMA SEXTA!\nhojeamanh\xC3\xA3" "depois de amanh\xC3\xA3"
+                "daqui 3 diasem dez diaprimeira segunda de mar\xC3\xA7o esta sexta-feirapr\xC3\xB3xima ter. "
+                "S\xC3\x81" "BADO.\n";
+    const std::vector<PhraseMatch> whole = scan(text, Locale::PtBr, reader);
+    ASSERT_GT(whole.size(), 100u);
+    const auto& search = scanning::start_searches<locales::pt_br::Entry::prefixes>().front();
+    for (const std::size_t piece_size : {1u, 2u, 7u, 64u, 4096u}) {
+        std::vector<PhraseMatch> in_pieces;
+        scanning::scan_reading<locales::pt_br::Language>(
+            text, 0, text.size(), search, 64,
+            [&](const PhraseMatch& match) {
+                in_pieces.push_back(match);
+                return true;
+            },
+            piece_size);
+        EXPECT_EQ(in_pieces, whole) << "pieces of " << piece_size << " bytes";
+    }
+}
+
+// Each way of folding the processor runs makes exactly the capitals lower
+// case, byte by byte as is_upper_byte tells them, given the byte before the
+// text: on every pair of bytes, and on short texts of every length (the
+// vector loops leave a tail) dense with capitals and Latin-1 leads.
+TEST(LetterCase, EveryFoldLowersExactlyTheCapitals) {
+    using namespace scanning::letter_case;
+    using Fold = void (*)(std::string_view, char*, char);
+    std::vector<std::pair<const char*, Fold>> folds = {{"portable", fold_portable}, {"chosen", fold}};
+#if defined(QUANDORA_HAVE_AVX2)
+    if (scanning::cpu_has_avx2()) folds.push_back({"avx2", fold_avx2});
+#endif
+    std::vector<std::string> texts;
+    std::string pairs;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) pairs += {static_cast<char>(a), static_cast<char>(b)};
+    texts.push_back(pairs);
+    constexpr std::string_view pieces[] = {"\xC3", "\x80", "\x97", "\x9E", "\x9F", "\xA0",
+                                           "A",    "Z",    "@",    "[",    "a",    "\xC2"};
+    for (std::size_t length = 0; length < 100; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += pieces[(i * 7 + length) % std::size(pieces)];
+        texts.push_back(text.substr(0, length));
+    }
+    for (const std::string& text : texts) {
+        for (const char before : {'\0', '\xC3'}) {
+            const std::string with_before = before + text;
+            const auto* p = reinterpret_cast<const unsigned char*>(with_before.data());
+            std::string expected = text;
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (is_upper_byte(p, i + 1)) expected[i] = static_cast<char>(expected[i] + 0x20);
+            for (const auto& [name, fold_with] : folds) {
+                std::string out(text.size(), '\0');
+                fold_with(text, out.data(), before);
+                EXPECT_EQ(out, expected) << name << ", " << text.size() << " bytes, before " << int(before);
+            }
+        }
+    }
 }
 
 }  // namespace

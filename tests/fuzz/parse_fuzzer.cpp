@@ -330,10 +330,14 @@ std::vector<PhraseMatch> check_word_scan(std::string_view text) {
 // written in lower case, with a capital first letter or in capitals, word by
 // word. Scanning in pieces of any size gives the same: each piece is scanned
 // afresh, so the boundary cases show on short texts, as for the default scan.
+// The fold chosen for this processor gives what the portable one gives.
 void check_reader_scan(std::string_view text) {
     const std::vector<PhraseMatch> read = scan(text, Locale::PtBr, ScanOptions{.mode = ScanMode::Reader});
     std::string folded(text.size(), '\0');
     scanning::letter_case::fold(text, folded.data());
+    std::string folded_portably(text.size(), '\0');
+    scanning::letter_case::fold_portable(text, folded_portably.data());
+    FUZZ_CHECK(folded == folded_portably);
     const std::vector<PhraseMatch> words = scan(folded, Locale::PtBr, ScanOptions{.mode = ScanMode::WholeWords});
     auto in_words = words.begin();
     for (const PhraseMatch& match : read) {

@@ -1,0 +1,14 @@
+// What the processor offers beyond what the core is built for. The core is
+// built for every x86-64 processor; the steps of the scan that have a faster
+// form for AVX2 ask here at run time whether this one has it.
+#pragma once
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUANDORA_HAVE_AVX2 1
+
+namespace quandora::scanning {
+
+inline bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
+
+}  // namespace quandora::scanning
+#endif
