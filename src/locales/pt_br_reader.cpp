@@ -380,11 +380,11 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
 }
 
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
+    // A phrase of more words ("esta segunda", "segunda-feira"), an
+    // abbreviation with its own stop ("ter.") and a name that is no other
+    // word are dates as they stand: only a lone name that is also another
+    // word or an ordinal depends on the words around it.
     const Word weekday(text, phrase);
-    const std::string_view word = weekday.lower();
-    // A demonstrative before it, "-feira" or " feira" after it.
-    if (word.find(' ') != std::string_view::npos || word.find('-') != std::string_view::npos) return true;
-    if (word.back() == '.') return true;  // an abbreviation's own stop
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
     if (!ambiguous && !is_one_of(weekday, ordinal_weekdays)) return true;
     const Neighbour before = word_before(text, start);
