@@ -260,9 +260,10 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
 bool heads_a_schedule_line(const Neighbour& after) {
     const std::string_view gap = after.gap;
     if (!gap.empty() && (gap[0] == ':' || gap[0] == '|')) return true;
-    const std::size_t blanks = gap.find_first_not_of(" \t");
-    if (blanks == 0 || blanks == std::string_view::npos) return false;
-    return gap[blanks] == '-' || gap.substr(blanks, 3) == "\xE2\x80\x93";
+    std::size_t blanks = 0;
+    while (blanks < gap.size() && (gap[blanks] == ' ' || gap[blanks] == '\t')) ++blanks;
+    if (blanks == 0 || blanks == gap.size()) return false;
+    return gap[blanks] == '-' || gap.substr(blanks).starts_with("\xE2\x80\x93");
 }
 
 // An abbreviation that is also another word counts only where a date does.
