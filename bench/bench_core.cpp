@@ -111,11 +111,11 @@ const std::string& foca() {
     return text;
 }
 
-void scan_text(benchmark::State& state, const std::string& text) {
+void scan_text(benchmark::State& state, const std::string& text, ScanMode mode = ScanMode::Anywhere) {
     std::size_t phrases = 0;
     for (auto _ : state) {
         phrases = 0;
-        for_each_phrase(text, Locale::PtBr, [&](const PhraseMatch&) {
+        for_each_phrase(text, Locale::PtBr, {.mode = mode}, [&](const PhraseMatch&) {
             ++phrases;
             return true;
         });
@@ -137,6 +137,30 @@ void BM_scan_fortunes_10MB(benchmark::State& state) {
     scan_text(state, text);
 }
 BENCHMARK(BM_scan_fortunes_10MB)->Unit(benchmark::kMillisecond);
+
+// Word mode and reader mode side by side, on the fortunes and on phrases of
+// every kind glued together (no byte there ends a piece of reader mode): what
+// reading as a person does costs over finding whole words.
+const std::string& glued_phrases_10MB() {
+    static const std::string text = repeated_to(
+        "hojeamanh\xC3\xA3" "depois de amanh\xC3\xA3" "daqui 3 diasem dez dia"
+        "primeira segunda de mar\xC3\xA7o" "esta sexta-feirapr\xC3\xB3xima ter.",
+        ten_mb);
+    return text;
+}
+
+void BM_scan_by_mode(benchmark::State& state) {
+    const bool glued = state.range(0) == 1;
+    if (!glued && fortunes().empty()) {
+        state.SkipWithError("/usr/share/games/fortunes/brasil is absent (Debian package fortunes-br)");
+        return;
+    }
+    static const std::string fortunes_10MB = fortunes().empty() ? std::string() : repeated_to(fortunes(), ten_mb);
+    const ScanMode mode = state.range(1) == 1 ? ScanMode::Reader : ScanMode::WholeWords;
+    state.SetLabel(std::string(glued ? "glued phrases" : "fortunes") + (mode == ScanMode::Reader ? ", reader" : ", words"));
+    scan_text(state, glued ? glued_phrases_10MB() : fortunes_10MB, mode);
+}
+BENCHMARK(BM_scan_by_mode)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_extract_all_fortunes_10MB(benchmark::State& state) {
     if (fortunes().empty()) {

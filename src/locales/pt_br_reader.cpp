@@ -260,9 +260,10 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
 bool heads_a_schedule_line(const Neighbour& after) {
     const std::string_view gap = after.gap;
     if (!gap.empty() && (gap[0] == ':' || gap[0] == '|')) return true;
-    const std::size_t blanks = gap.find_first_not_of(" \t");
-    if (blanks == 0 || blanks == std::string_view::npos) return false;
-    return gap[blanks] == '-' || gap.substr(blanks, 3) == "\xE2\x80\x93";
+    std::size_t blanks = 0;
+    while (blanks < gap.size() && (gap[blanks] == ' ' || gap[blanks] == '\t')) ++blanks;
+    if (blanks == 0 || blanks == gap.size()) return false;
+    return gap[blanks] == '-' || gap.substr(blanks).starts_with("\xE2\x80\x93");
 }
 
 // An abbreviation that is also another word counts only where a date does.
@@ -380,11 +381,11 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
 }
 
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
+    // A phrase of more words ("esta segunda", "segunda-feira"), an
+    // abbreviation with its own stop ("ter.") and a name that is no other
+    // word are dates as they stand: only a lone name that is also another
+    // word or an ordinal depends on the words around it.
     const Word weekday(text, phrase);
-    const std::string_view word = weekday.lower();
-    // A demonstrative before it, "-feira" or " feira" after it.
-    if (word.find(' ') != std::string_view::npos || word.find('-') != std::string_view::npos) return true;
-    if (word.back() == '.') return true;  // an abbreviation's own stop
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
     if (!ambiguous && !is_one_of(weekday, ordinal_weekdays)) return true;
     const Neighbour before = word_before(text, start);
