@@ -318,6 +318,17 @@ constexpr Map<Rule, Fn> map(Rule rule, Fn fn) {
     return {rule, fn};
 }
 
+// The ordered choice of the plain keywords of a list, in list order: for a
+// short list, a test of each keyword in turn is cheaper than a table lookup.
+template <const auto& Words, std::size_t... I>
+constexpr auto keyword_choice(std::index_sequence<I...>) {
+    return choice(keyword(Words[I])...);
+}
+template <const auto& Words>
+constexpr auto keyword_choice() {
+    return keyword_choice<Words>(std::make_index_sequence<std::size(Words)>{});
+}
+
 // A rule defined once and used inside others: they share its tables rather
 // than copying them, and its call is inlined into theirs.
 template <const auto& Rule>

@@ -57,7 +57,7 @@ inline constexpr auto number_word_rule = rules::one_of(number_words);
 inline constexpr auto cardinal_number_rule = rules::choice(rules::DigitNumber{}, rules::Use<number_word_rule>{});
 
 // introducer, blanks, count, blanks, "dia", optional "s"
-inline constexpr auto in_n_days_introducer_rule = rules::one_of(in_n_days_introducers);
+inline constexpr auto in_n_days_introducer_rule = rules::keyword_choice<in_n_days_introducers>();
 inline constexpr auto in_n_days_rule = rules::map(
     rules::sequence(rules::Use<in_n_days_introducer_rule>{}, rules::blanks, rules::Use<cardinal_number_rule>{},
                     rules::blanks, rules::keyword(day_word), rules::optional(rules::single_char_keyword(plural_mark))),
