@@ -233,26 +233,22 @@ bool tells_a_time(const PartlyFolded& text, const Neighbour& after) {
     return false;
 }
 
+// Whether `next`, a neighbour on one side, joins a weekday to this one as in
+// a list: a weekday itself after "/" or ",", or a list word ("a", "e", "ou")
+// with a weekday past it, which `past` finds.
+template <class Past>
+bool joins_a_weekday(const Neighbour& next, Past past) {
+    if (next.word.empty()) return false;
+    const char mark = first_mark(next.gap);
+    if (mark == '/' || mark == ',') return is_weekday_word(next.word);
+    return is_blank_gap(next.gap) && is_one_of(next.word, list_words) && is_weekday_word(past(next.word));
+}
+
 // Another weekday joined to this one as in a list: "ter/qui", "seg a sex",
-// "sáb e dom", "Seg: Ana / Ter: Bruno" lines are the schedule case below.
+// "sáb e dom"; "Seg: Ana / Ter: Bruno" lines are the schedule case below.
 bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
-    if (!after.word.empty()) {
-        const char mark = first_mark(after.gap);
-        if (mark == '/' || mark == ',') {
-            if (is_weekday_word(after.word)) return true;
-        } else if (is_blank_gap(after.gap) && is_one_of(after.word, list_words)) {
-            if (is_weekday_word(word_after(text, end_of(text, after.word)).word)) return true;
-        }
-    }
-    if (!before.word.empty()) {
-        const char mark = first_mark(before.gap);
-        if (mark == '/' || mark == ',') {
-            if (is_weekday_word(before.word)) return true;
-        } else if (is_blank_gap(before.gap) && is_one_of(before.word, list_words)) {
-            if (is_weekday_word(word_before(text, start_of(text, before.word)).word)) return true;
-        }
-    }
-    return false;
+    return joins_a_weekday(after, [&](const Word& word) { return word_after(text, end_of(text, word)).word; }) ||
+           joins_a_weekday(before, [&](const Word& word) { return word_before(text, start_of(text, word)).word; });
 }
 
 // A line of a schedule: "Seg: Ana", "QUA - livre", "qua – livre"; a dash
