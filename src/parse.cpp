@@ -15,7 +15,8 @@ namespace {
 // weekday names inside words. Room reserved for one per 256 bytes spares a
 // long result most of its reallocations and copies; capacity that is never
 // filled is address space the system does not back with memory until it is
-// written.
+// written. `take` returns a reference, so that each phrase is copied once, into
+// the result.
 template <class T, class Take>
 std::vector<T> collect(std::string_view input, Locale locale, ScanOptions options, Take take) {
     std::vector<T> found;
@@ -42,11 +43,11 @@ ParseResult parse(std::string_view input, Locale locale) {
 }
 
 std::vector<PhraseMatch> scan(std::string_view input, Locale locale, ScanOptions options) {
-    return collect<PhraseMatch>(input, locale, options, [](const PhraseMatch& match) { return match; });
+    return collect<PhraseMatch>(input, locale, options, [](const PhraseMatch& match) -> const PhraseMatch& { return match; });
 }
 
 std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale, ScanOptions options) {
-    return collect<HumanDateExpr>(input, locale, options, [](const PhraseMatch& match) { return match.expr; });
+    return collect<HumanDateExpr>(input, locale, options, [](const PhraseMatch& match) -> const HumanDateExpr& { return match.expr; });
 }
 
 bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options, PhraseSink on_phrase) {

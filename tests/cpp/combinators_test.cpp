@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combinators.hpp"
+#include "locales/pt_br_words.hpp"
 #include "test_support.hpp"
 
 namespace quandora {
@@ -301,6 +302,54 @@ TEST(WordTable, KeepsTableOrderAcrossRowsWithMixedFirstBytes) {
         EXPECT_EQ(got.value, t.value);
         EXPECT_EQ(got.pos, t.pos);
     }
+}
+
+// Every locale table against the plain ordered choice it stands for, on
+// inputs made to sit at the edges of its tables of first bytes: each spelling
+// whole, cut short, followed by other bytes, and with one of its first nine
+// bytes changed, at the end of the input and inside a longer one.
+template <class T, std::size_t MaxSpellings, std::size_t Rows>
+void expect_first_match_in_table_order(const c::KeywordRow<T, MaxSpellings> (&table)[Rows]) {
+    const auto rule = c::one_of(table);
+    std::vector<std::string> inputs;
+    for (const auto& row : table) {
+        for (const std::string_view spelling : row.spellings) {
+            const std::string word(spelling);
+            for (std::size_t n = 0; n <= word.size(); ++n) inputs.push_back(word.substr(0, n));
+            for (const char* tail : {"x", ".", " feira", "-feira", "\xc3", "aaaaaaaaaaaa"}) inputs.push_back(word + tail);
+            for (std::size_t i = 0; i < word.size() && i < 9; ++i) {
+                for (const char other : {'a', 'z', '.', '\xa1'}) {
+                    std::string changed = word;
+                    changed[i] = other;
+                    inputs.push_back(changed);
+                }
+            }
+        }
+    }
+    for (const std::string& input : inputs) {
+        std::optional<T> expected;
+        std::size_t expected_pos = 0;
+        for (const auto& row : table) {
+            for (const std::string_view spelling : row.spellings) {
+                if (!expected && std::string_view(input).starts_with(spelling)) {
+                    expected = row.value;
+                    expected_pos = spelling.size();
+                }
+            }
+        }
+        SCOPED_TRACE(input);
+        const auto got = run_rule(rule, input);
+        EXPECT_EQ(got.value, expected);
+        EXPECT_EQ(got.pos, expected_pos);
+    }
+}
+
+TEST(WordTable, LocaleTablesAreTheirOrderedChoice) {
+    expect_first_match_in_table_order(locales::pt_br::weekday_spellings);
+    expect_first_match_in_table_order(locales::pt_br::month_names);
+    expect_first_match_in_table_order(locales::pt_br::number_words);
+    expect_first_match_in_table_order(locales::pt_br::ordinal_words);
+    expect_first_match_in_table_order(locales::pt_br::relative_day_words);
 }
 
 constexpr std::string_view next_words[] = {"prox.", "prox"};
