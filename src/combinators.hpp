@@ -99,6 +99,14 @@ constexpr bool begins_with(std::string_view rest, std::string_view word) {
     return true;
 }
 
+// begins_with for a word whose first `known` bytes are known to match.
+constexpr bool begins_with_from(std::size_t known, std::string_view rest, std::string_view word) {
+    if (rest.size() < word.size()) return false;
+    for (std::size_t i = known; i < word.size(); ++i)
+        if (rest[i] != word[i]) return false;
+    return true;
+}
+
 // ---- token rules ----------------------------------------------------------
 
 struct Keyword {
@@ -188,17 +196,18 @@ inline constexpr AnyChar any_char{};
 
 namespace detail {
 
-// Runs the elements from the I-th on, storing each value as it comes; nothing
-// is rebuilt or copied between the elements.
-template <std::size_t I, class Values, class Rules>
-[[gnu::always_inline]] inline Reply<Values> run_from(Input& in, const Rules& rules, Values& values) {
+// Runs the elements from the I-th on, the values read so far passed along by
+// reference to where they lie, and builds the values once, at the end: a
+// tuple made first and filled in as the elements succeed would be cleared
+// first, a cost the phrase-dense scan feels on every attempt.
+template <std::size_t I, class Values, class Rules, class... Got>
+[[gnu::always_inline]] inline Reply<Values> run_from(Input& in, const Rules& rules, Got&... got) {
     if constexpr (I == std::tuple_size_v<Rules>) {
-        return std::move(values);
+        return Values{std::move(got)...};
     } else {
         auto reply = std::get<I>(rules)(in);
         if (!reply) return failed<Values>(std::move(reply));
-        std::get<I>(values) = std::move(*reply);
-        return run_from<I + 1>(in, rules, values);
+        return run_from<I + 1, Values>(in, rules, got..., *reply);
     }
 }
 
@@ -209,14 +218,10 @@ template <std::size_t I, class Values, class Rules>
 template <class... Rules>
 struct Sequence {
     using Values = std::tuple<ValueOf<Rules>...>;
-    static_assert(std::is_default_constructible_v<Values>, "values are stored as they come");
 
     std::tuple<Rules...> elements;
 
-    QUANDORA_INLINE_RULE Reply<Values> operator()(Input& in) const {
-        Values values{};
-        return detail::run_from<0>(in, elements, values);
-    }
+    QUANDORA_INLINE_RULE Reply<Values> operator()(Input& in) const { return detail::run_from<0, Values>(in, elements); }
     constexpr void add_bytes(ByteSet& set) const {
         std::apply([&](const auto&... rule) { (add_bytes_of(rule, set), ...); }, elements);
     }
@@ -396,10 +401,11 @@ public:
     struct Keyword {
         std::string_view word;
         T value;
-        // The first (up to) eight bytes of the word as they lie in memory,
-        // and a mask of the bytes that belong to the word.
-        std::uint64_t head = 0;
-        std::uint64_t head_mask = 0;
+        // The first (up to) sixteen bytes of the word as they lie in memory,
+        // and masks of those that are still to be checked: the first four
+        // are checked by the tables.
+        std::array<std::uint64_t, 2> chunks{};
+        std::array<std::uint64_t, 2> masks{};
     };
 
     template <class Each>
@@ -408,10 +414,10 @@ public:
             Keyword& keyword = keywords_[count_++];
             keyword.word = word;
             keyword.value = value;
-            for (std::size_t i = 0; i < word.size() && i < 8; ++i) {
-                const unsigned shift = std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i;
-                keyword.head |= std::uint64_t{static_cast<unsigned char>(word[i])} << shift;
-                keyword.head_mask |= std::uint64_t{0xFF} << shift;
+            for (std::size_t i = 0; i < word.size() && i < 2 * 8; ++i) {
+                const unsigned shift = std::endian::native == std::endian::little ? 8 * (i % 8) : 56 - 8 * (i % 8);
+                keyword.chunks[i / 8] |= std::uint64_t{static_cast<unsigned char>(word[i])} << shift;
+                if (i >= looked_at) keyword.masks[i / 8] |= std::uint64_t{0xFF} << shift;
             }
         });
         // Class 0 is every byte no keyword has among its first four, and the
@@ -453,21 +459,35 @@ public:
         } else {
             for (std::size_t j = 1; j < looked_at; ++j) candidates &= passing_at(j, rest);
         }
+        // What the tables let through matches in its first four bytes; a
+        // longer keyword is checked on the rest, sixteen bytes at a time
+        // where the input has them.
+        if (rest.size() >= 2 * 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, rest.data(), 8);
+            std::memcpy(&tail, rest.data() + 8, 8);
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const Keyword& keyword = keywords_[std::countr_zero(candidates)];
+                if ((((head ^ keyword.chunks[0]) & keyword.masks[0]) | ((tail ^ keyword.chunks[1]) & keyword.masks[1])) ==
+                        0 &&
+                    (keyword.word.size() <= 2 * 8 || begins_with_from(2 * 8, rest, keyword.word)))
+                    return accept(in, keyword);
+            }
+            return no_match();
+        }
         if (rest.size() >= 8) {
             std::uint64_t head;
             std::memcpy(&head, rest.data(), 8);
             for (; candidates != 0; candidates &= candidates - 1) {
                 const Keyword& keyword = keywords_[std::countr_zero(candidates)];
-                if (keyword.word.size() <= looked_at ||
-                    (((head ^ keyword.head) & keyword.head_mask) == 0 &&
-                     (keyword.word.size() <= 8 || begins_with(rest, keyword.word))))
+                if (((head ^ keyword.chunks[0]) & keyword.masks[0]) == 0 && begins_with_from(8, rest, keyword.word))
                     return accept(in, keyword);
             }
             return no_match();
         }
         for (; candidates != 0; candidates &= candidates - 1) {
             const Keyword& keyword = keywords_[std::countr_zero(candidates)];
-            if (keyword.word.size() <= looked_at || begins_with(rest, keyword.word)) return accept(in, keyword);
+            if (begins_with_from(looked_at, rest, keyword.word)) return accept(in, keyword);
         }
         return no_match();
     }

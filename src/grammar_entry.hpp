@@ -31,6 +31,10 @@ namespace quandora::grammar {
 
 using scanning::PrefixSet;
 
+// How an alternative's attempt ended: a failure for good ends the ordered
+// choice, as a failure that cannot be recovered from does.
+enum class Attempt { Read, Failed, FailedForGood };
+
 template <const auto& Rule, class ToExpr>
 struct Alternative {
     std::string_view name;
@@ -44,6 +48,13 @@ struct Alternative {
         if (!reply) return combinators::failed<HumanDateExpr>(std::move(reply));
         return ToExpr{}(std::move(*reply));
     }
+    // The same, the expression built in `out` itself; see read_into below.
+    [[gnu::always_inline]] static Attempt read_into(Input& in, HumanDateExpr& out) {
+        auto reply = Rule(in);
+        if (!reply) return combinators::recoverable(reply) ? Attempt::Failed : Attempt::FailedForGood;
+        ToExpr::emplace(out, *reply);
+        return Attempt::Read;
+    }
     constexpr void add_bytes(combinators::ByteSet& set) const { combinators::add_bytes_of(Rule, set); }
 };
 
@@ -53,9 +64,21 @@ constexpr Alternative<Rule, ToExpr> alternative(std::string_view name, ToExpr to
     return {name, to_expr, first_words};
 }
 
-// Wraps a rule's value into the expression variant V.
+// Wraps a rule's value into the expression variant V, as a new expression or
+// in place of an existing one.
 template <class V>
-inline constexpr auto as_expr = [](const auto& value) -> HumanDateExpr { return V{value}; };
+struct AsExpr {
+    template <class Value>
+    HumanDateExpr operator()(const Value& value) const {
+        return V{value};
+    }
+    template <class Value>
+    [[gnu::always_inline]] static void emplace(HumanDateExpr& out, const Value& value) {
+        out.template emplace<V>(V{value});
+    }
+};
+template <class V>
+inline constexpr AsExpr<V> as_expr{};
 
 // Whether every member of `part` is a member of `whole` tagged with `kinds`.
 constexpr bool tags_every_member(const PrefixSet& whole, const PrefixSet& part, PrefixSet::Kinds kinds) {
@@ -123,6 +146,16 @@ struct GrammarEntry {
         return first_phrase<0>(in, in.pos, kinds);
     }
 
+    // read_at for the scan loops, which want only the phrase and where it
+    // ends: the expression is built in `out`, field by field, where the loop
+    // hands it on. Returned through a Reply, it would be written in pieces
+    // and then copied whole, twice, on the way; a copy read right after
+    // narrower writes to the same bytes waits for them to reach the cache,
+    // which costs a phrase-dense text more than the grammar itself.
+    [[gnu::always_inline]] static bool read_into(Input& in, PrefixSet::Kinds kinds, HumanDateExpr& out) {
+        return first_phrase_into<0>(in, in.pos, kinds, out);
+    }
+
     // The ordered choice at any position. Where no phrase can begin, which is
     // most places in a text, it answers at once, without the frame of the
     // whole flattened choice, whose passes would all come to the same.
@@ -146,6 +179,22 @@ private:
             return PlainFailure{};
         } else {
             return first_phrase<I + 1>(in, start, kinds);
+        }
+    }
+
+    template <std::size_t I>
+    [[gnu::always_inline]] static bool first_phrase_into(Input& in, std::size_t start, PrefixSet::Kinds kinds,
+                                                         HumanDateExpr& out) {
+        constexpr bool last = I + 1 == count;
+        if (kinds & tag<I>) {
+            const Attempt attempt = std::tuple_element_t<I, List>::read_into(in, out);
+            if (attempt != Attempt::Failed || last) return attempt == Attempt::Read;
+            in.pos = start;
+        }
+        if constexpr (last) {
+            return false;
+        } else {
+            return first_phrase_into<I + 1>(in, start, kinds, out);
         }
     }
 

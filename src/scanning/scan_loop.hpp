@@ -47,14 +47,16 @@ template <class Language, class Mode>
     using Entry = typename Language::Entry;
     StartFinder<Entry::prefixes> starts(scanned, search.mark, window_blocks);
     std::size_t pos = 0;
+    // Filled in place by each phrase found (Entry::read_into says why).
+    PhraseMatch match;
     for (;;) {
         const Start start = starts.next(pos);
         if (start.pos >= scanned.size()) return true;
         if (Mode::may_begin(written, offset + start.pos)) {
             Input in{scanned, start.pos};
-            Reply<HumanDateExpr> reply = Entry::read_at(in, start.kinds);
-            if (reply && in.pos > start.pos) {
-                PhraseMatch match{std::move(*reply), offset + start.pos, offset + in.pos};
+            if (Entry::read_into(in, start.kinds, match.expr) && in.pos > start.pos) {
+                match.start = offset + start.pos;
+                match.end = offset + in.pos;
                 const Verdict verdict = Mode::template judge<Language>(written, offset, scanned, match);
                 if (verdict == Verdict::Keep && !on_phrase(match)) return false;
                 if (verdict != Verdict::Retry) {
