@@ -199,14 +199,14 @@ struct Expansion {
 inline constexpr Expansion expansion{};
 
 // Sixteen code units: for each, its first UTF-8 byte and the second (of no
-// meaning where there is none), the units that are not ASCII (one bit each),
-// and whether some unit needs three bytes or more (U+0800 on), which this
+// meaning where there is none), and one bit each for the units that are not
+// ASCII and for those that need three bytes or more (U+0800 on), which this
 // form does not hold.
 struct Block {
     __m128i first;
     __m128i second;
     unsigned not_ascii;
-    bool beyond_two_bytes;
+    unsigned beyond_two_bytes;
 };
 
 [[gnu::target("avx2")]] inline __m128i load(const void* p) {
@@ -220,28 +220,37 @@ struct Block {
                                       _mm_set1_epi8(static_cast<char>(0xC0)));
     const __m128i second = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi8(0x3F)),
                                         _mm_set1_epi8(static_cast<char>(0x80)));
-    return {_mm_blendv_epi8(units, lead, units), second, static_cast<unsigned>(_mm_movemask_epi8(units)), false};
+    return {_mm_blendv_epi8(units, lead, units), second, static_cast<unsigned>(_mm_movemask_epi8(units)), 0};
 }
 
-// Eight 16-bit units below U+0800: their first and second bytes as 16-bit
-// values, and lanes of all ones where a unit is ASCII.
-[[gnu::target("avx2")]] inline __m128i pair_bytes(__m128i units, __m128i& first, __m128i& second) {
-    const __m128i ascii =
-        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
-    const __m128i lead = _mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0));
-    first = _mm_blendv_epi8(lead, units, ascii);
-    second = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
-    return ascii;
+// Lanes of all ones where a 16-bit unit has none of the bits in `bits`.
+[[gnu::target("avx2")]] inline __m128i none_of(__m128i units, short bits) {
+    return _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(bits)), _mm_setzero_si128());
 }
 
-// Sixteen units as two vectors of eight 16-bit values. A value of U+0800 or
-// more is flagged, and its bytes mean nothing.
+// The first UTF-8 byte of each 16-bit unit below U+0800: itself where it is
+// ASCII, else 0xC0 and its bits above the low six.
+[[gnu::target("avx2")]] inline __m128i first_bytes(__m128i units, __m128i ascii) {
+    return _mm_blendv_epi8(_mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0)), units, ascii);
+}
+
+// The second: 0x80 and the low six bits.
+[[gnu::target("avx2")]] inline __m128i second_bytes(__m128i units) {
+    return _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+}
+
+// Sixteen units as two vectors of eight 16-bit values; the bytes of one of
+// U+0800 or more mean nothing.
 [[gnu::target("avx2")]] inline Block pairs_block(__m128i a, __m128i b) {
-    __m128i first_a, second_a, first_b, second_b;
-    const __m128i ascii = _mm_packs_epi16(pair_bytes(a, first_a, second_a), pair_bytes(b, first_b, second_b));
-    const __m128i above = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xF800)));
-    return {_mm_packus_epi16(first_a, first_b), _mm_packus_epi16(second_a, second_b),
-            ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFF, !_mm_testz_si128(above, above)};
+    const __m128i ascii_a = none_of(a, static_cast<short>(0xFF80));
+    const __m128i ascii_b = none_of(b, static_cast<short>(0xFF80));
+    const __m128i ascii = _mm_packs_epi16(ascii_a, ascii_b);
+    const __m128i two_bytes_at_most =
+        _mm_packs_epi16(none_of(a, static_cast<short>(0xF800)), none_of(b, static_cast<short>(0xF800)));
+    return {_mm_packus_epi16(first_bytes(a, ascii_a), first_bytes(b, ascii_b)),
+            _mm_packus_epi16(second_bytes(a), second_bytes(b)),
+            ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFF,
+            ~static_cast<unsigned>(_mm_movemask_epi8(two_bytes_at_most)) & 0xFFFF};
 }
 
 template <CodeUnit Unit>
@@ -269,26 +278,29 @@ template <CodeUnit Unit>
 }  // namespace avx2
 
 // AVX2 (with the byte shuffle it brings), chosen at run time where the
-// processor has it: sixteen units at a time. A block whose units are all
-// below U+0800 (ASCII, and Latin letters with their accents) is expanded
-// through a table of shuffles, with no branch on which units are ASCII: in
-// prose a third of the blocks hold a letter that is not, too many for a
-// branch on it to be foreseen. Only a block with a unit of three bytes or
-// more goes one unit at a time. (The stores are safe: sixteen units are
-// left, with room for two bytes each.)
+// processor has it: sixteen units at a time, expanded through a table of
+// shuffles with no branch on which units are ASCII (in prose a third of the
+// blocks hold a letter that is not, too many for a branch on it to be
+// foreseen). A unit of three bytes or more is written by itself, after the
+// units before it, and the next block begins after it. (The stores are safe:
+// sixteen units are left, with room for two bytes each.)
 template <CodeUnit Unit>
 [[gnu::target("avx2")]] std::size_t encode_avx2(const Unit* units, std::size_t count, char* out) {
     char* const start = out;
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
+    while (i + 16 <= count) {
         const avx2::Block block = avx2::block(units + i);
-        if (!block.beyond_two_bytes) {
-            out = avx2::store_expanded(out, _mm_unpacklo_epi8(block.first, block.second), block.not_ascii & 0xFF);
-            out = avx2::store_expanded(out, _mm_unpackhi_epi8(block.first, block.second), block.not_ascii >> 8);
-        } else {
-            for (std::size_t j = i; j < i + 16; ++j)
-                if (!write_unit(out, units[j])) return surrogate_found;
+        char* const block_start = out;
+        out = avx2::store_expanded(out, _mm_unpacklo_epi8(block.first, block.second), block.not_ascii & 0xFF);
+        out = avx2::store_expanded(out, _mm_unpackhi_epi8(block.first, block.second), block.not_ascii >> 8);
+        if (block.beyond_two_bytes == 0) {
+            i += 16;
+            continue;
         }
+        const auto before = static_cast<unsigned>(std::countr_zero(block.beyond_two_bytes));
+        out = block_start + before + static_cast<unsigned>(std::popcount(block.not_ascii & ((1u << before) - 1)));
+        if (!write_unit(out, units[i + before])) return surrogate_found;
+        i += before + 1;
     }
     for (; i < count; ++i)
         if (!write_unit(out, units[i])) return surrogate_found;
@@ -317,7 +329,10 @@ std::span<const Encoder<Unit>> encoders() {
         if (scanning::cpu_has_avx2()) list.push_back({"avx2", encode_avx2<Unit>});
 #endif
 #if defined(__SSE2__)
-        list.push_back({"sse2", encode_sse2<Unit>});
+        // Bytes go eight at a time as fast without it: without a byte shuffle
+        // a block that is not all ASCII goes a unit at a time, and blocks of
+        // sixteen are twice as often not.
+        if constexpr (sizeof(Unit) > 1) list.push_back({"sse2", encode_sse2<Unit>});
 #endif
         list.push_back({"portable", encode_portable<Unit>});
         return list;
