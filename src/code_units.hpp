@@ -4,10 +4,10 @@
 // so such a text is converted; this is the conversion, and the test for the
 // one thing that has no UTF-8 form, a surrogate.
 //
-// The conversion runs over every byte of a long text, so it goes sixteen or
-// thirty-two code units at a time while they are ASCII, which ordinary text
-// mostly is (Portuguese prose: about one code point in forty is not), and one
-// at a time otherwise.
+// The conversion runs over every code point of a long text, so it goes
+// sixteen at a time: with AVX2 whether they are ASCII or Latin letters with
+// accents (Portuguese prose: about one code point in forty is not ASCII), and
+// one at a time only where one takes three bytes or more.
 #pragma once
 
 #include <array>
@@ -32,9 +32,9 @@ concept CodeUnit = std::same_as<Unit, std::uint8_t> || std::same_as<Unit, std::u
 template <CodeUnit Unit>
 inline constexpr std::size_t max_utf8_bytes = sizeof(Unit) == 1 ? 2 : sizeof(Unit) == 2 ? 3 : 4;
 
-// Whether some unit is a surrogate (U+D800 to U+DFFF). Written without a
-// branch per unit, so that the compiler turns it into vector code: it reads
-// the whole of every text that is not in one-byte units.
+// Whether some unit is a surrogate (U+D800 to U+DFFF), for a caller that
+// must know before it converts. Written without a branch per unit, so that
+// the compiler turns it into vector code.
 template <CodeUnit Unit>
 bool has_surrogate(const Unit* units, std::size_t count) {
     if constexpr (sizeof(Unit) == 1) {
@@ -124,11 +124,9 @@ struct Narrowed {
 // The packs saturate, so a unit that is not ASCII may narrow to any byte, an
 // ASCII one to itself; the masks of all ones or zeros narrow to themselves.
 template <CodeUnit Unit>
+    requires(sizeof(Unit) > 1)
 [[gnu::always_inline]] inline Narrowed narrow(const Unit* units) {
-    if constexpr (sizeof(Unit) == 1) {
-        const __m128i bytes = load(units);
-        return {bytes, ~static_cast<unsigned>(_mm_movemask_epi8(bytes)) & 0xFFFF};
-    } else if constexpr (sizeof(Unit) == 2) {
+    if constexpr (sizeof(Unit) == 2) {
         const __m128i a = load(units), b = load(units + 8);
         const __m128i ascii = _mm_packs_epi16(ascii_16(a), ascii_16(b));
         return {_mm_packus_epi16(a, b), static_cast<unsigned>(_mm_movemask_epi8(ascii))};
@@ -143,11 +141,15 @@ template <CodeUnit Unit>
 
 }  // namespace sse2
 
-// SSE2, part of every x86-64 processor: sixteen units at a time. All sixteen
-// narrowed bytes are stored; the output moves on past the ASCII ones before
-// the first that is not, which then goes by itself. (Storing sixteen is safe:
-// sixteen units are left, and each has room for at least one byte.)
+// SSE2, part of every x86-64 processor, for units of two and four bytes:
+// sixteen at a time. All sixteen narrowed bytes are stored; the output moves
+// on past the ASCII ones before the first that is not, which then goes by
+// itself. (Storing sixteen is safe: sixteen units are left, and each has room
+// for at least one byte.) For one-byte units eight at a time without it is as
+// fast: without a byte shuffle a block that is not all ASCII goes a unit at a
+// time, and a block of sixteen is twice as often not.
 template <CodeUnit Unit>
+    requires(sizeof(Unit) > 1)
 std::size_t encode_sse2(const Unit* units, std::size_t count, char* out) {
     char* const start = out;
     std::size_t i = 0;
@@ -329,9 +331,6 @@ std::span<const Encoder<Unit>> encoders() {
         if (scanning::cpu_has_avx2()) list.push_back({"avx2", encode_avx2<Unit>});
 #endif
 #if defined(__SSE2__)
-        // Bytes go eight at a time as fast without it: without a byte shuffle
-        // a block that is not all ASCII goes a unit at a time, and blocks of
-        // sixteen are twice as often not.
         if constexpr (sizeof(Unit) > 1) list.push_back({"sse2", encode_sse2<Unit>});
 #endif
         list.push_back({"portable", encode_portable<Unit>});
