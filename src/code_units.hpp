@@ -277,6 +277,12 @@ template <CodeUnit Unit>
     return out + expansion.length[not_ascii];
 }
 
+// The bytes of the first `units` units of a block whose units are all below
+// U+0800.
+inline unsigned bytes_of_first(unsigned units, unsigned not_ascii) {
+    return units + static_cast<unsigned>(std::popcount(not_ascii & ((1u << units) - 1)));
+}
+
 }  // namespace avx2
 
 // AVX2 (with the byte shuffle it brings), chosen at run time where the
@@ -300,9 +306,23 @@ template <CodeUnit Unit>
             continue;
         }
         const auto before = static_cast<unsigned>(std::countr_zero(block.beyond_two_bytes));
-        out = block_start + before + static_cast<unsigned>(std::popcount(block.not_ascii & ((1u << before) - 1)));
+        out = block_start + avx2::bytes_of_first(before, block.not_ascii);
         if (!write_unit(out, units[i + before])) return surrogate_found;
         i += before + 1;
+    }
+    // The last units go as the end of the block of the last sixteen, stored
+    // where it writes the bytes of the units before them again, unchanged.
+    // (The stores stay within the room: the output ends at the end of that
+    // block's bytes, and a store runs past it only by the room its units leave.)
+    if (i < count && count >= 16) {
+        const std::size_t from = count - 16;
+        const avx2::Block block = avx2::block(units + from);
+        if (block.beyond_two_bytes == 0) {
+            out -= avx2::bytes_of_first(static_cast<unsigned>(i - from), block.not_ascii);
+            out = avx2::store_expanded(out, _mm_unpacklo_epi8(block.first, block.second), block.not_ascii & 0xFF);
+            out = avx2::store_expanded(out, _mm_unpackhi_epi8(block.first, block.second), block.not_ascii >> 8);
+            return static_cast<std::size_t>(out - start);
+        }
     }
     for (; i < count; ++i)
         if (!write_unit(out, units[i])) return surrogate_found;
