@@ -317,7 +317,7 @@ def plot(figures, path):
     ax.axvline(1.0, color="grey", linewidth=0.8)
     ax.invert_yaxis()
     ax.tick_params(axis="y", labelsize=8)
-    ax.set_xlabel("time ratio (10 MB: to str.encode; message: the worst, to str.split)")
+    ax.set_xlabel("time ratio: 10 MB to str.encode,\nthe worst message to str.split")
     ax.set_title("each kind of str")
 
     fig.suptitle("quandora against pure-Python peers and floors (medians, one process)")
