@@ -10,6 +10,10 @@ moments apart on the same machine. Figures are printed as ratios:
 - relative_to: against d + td (a date plus a timedelta made beforehand);
 - extract_all: MB/s on a real text, against text.encode('utf-8') of the same
   str, and against a two-keyword re scan;
+- extract_all on each kind of str the interpreter stores (one, two and four
+  bytes per character: the same text as it is, with curly quotes, and with
+  an emoji on every 20th line as well), against text.encode('utf-8') of the
+  same str; and on one short message of each kind, against message.split();
 - the peers, dateparser (search_dates) and parsedatetime (nlp), on the same
   phrases and on a slice of the same text (they are too slow for all of it);
 - MB/s against input size, 1 KB to 64 MB;
@@ -64,10 +68,43 @@ def side_by_side(contestants, loops, rounds):
     return {name: statistics.median(times) for name, times in samples.items()}
 
 
-def load_text(size):
+def load_text(size, rewrite=lambda base: base):
+    """The text, rewritten by `rewrite`, repeated to `size` characters."""
     with open(FORTUNES, encoding="utf-8") as f:
-        base = f.read()
+        base = rewrite(f.read())
     return (base * (size // len(base.encode()) + 1))[: size]
+
+
+def curly_quotes(text):
+    """Straight double quotes made curly, opening and closing in turn: a str
+    of two bytes per character."""
+    parts = text.split('"')
+    return "".join(part + ("\u201c" if i % 2 == 0 else "\u201d") for i, part in enumerate(parts[:-1])) + parts[-1]
+
+
+def emoji_lines(text):
+    """An emoji at the end of every 20th line: a str of four bytes per character."""
+    lines = curly_quotes(text).split("\n")
+    return "\n".join(line + "\U0001F600" * (i % 20 == 19) for i, line in enumerate(lines))
+
+
+# The kinds of str the interpreter stores, each the fortunes text.
+STR_KINDS = {
+    "one byte (as it is)": lambda text: text,
+    "two bytes (curly quotes)": curly_quotes,
+    "four bytes (emoji)": emoji_lines,
+}
+
+# Short messages of each kind, 20 to 120 bytes of UTF-8.
+MESSAGES = {
+    "ascii": ["see you tomorrow at 10", "please call me today, ok", "meet me next friday!",
+              "o prazo acaba daqui 3 dias, ok?"],
+    "one byte": ["reunião amanhã às 10h", "te vejo na próxima sexta, ok?", "o prazo é daqui 3 dias",
+                 "ligo hoje à noite, ok?"],
+    "two bytes": ["pagamento até o terceiro domingo de out. — obrigado", "“hoje” não dá, só depois de amanhã",
+                  "entrega em dez dias – frete grátis"],
+    "four bytes": ["festa no sábado 🎉", "👍 combinado, próxima segunda às 9h", "😀 até amanhã, então!"],
+}
 
 
 def status_kib(field):
@@ -160,6 +197,35 @@ def main():
     figures["scan"] = {name: size / t[name] / MB for name in t}
     figures["scan_peers"] = {name: sample_size / peers[name] / MB for name in peers}
 
+    # ---- the kinds of str -----------------------------------------------------
+    # An ASCII str is read in place; any other is converted from the
+    # interpreter's fixed-width storage, a piece at a time.
+    print("\nextract_all on each kind of str, time ratio to text.encode('utf-8') of the same str:")
+    kinds = {}
+    for name, rewrite in STR_KINDS.items():
+        kind_text = load_text(10 * MB, rewrite)
+        t = side_by_side({
+            "encode": (lambda: kind_text.encode("utf-8"), 3),
+            "quandora": (lambda: quandora.extract_all(kind_text, LOCALE), 3),
+        }, loops=3, rounds=rounds)
+        kinds[name] = t["quandora"] / t["encode"]
+        print(f"  {name:26} {t['quandora'] * 1e3:7.2f} ms  encode {t['encode'] * 1e3:7.2f} ms  "
+              f"ratio {kinds[name]:5.2f}")
+    figures["kinds"] = kinds
+
+    print("\nextract_all on one short message, time ratio to message.split():")
+    messages = {}
+    for kind, texts in MESSAGES.items():
+        for message in texts:
+            t = side_by_side({
+                "split": (lambda: message.split(), 0),
+                "quandora": (lambda: quandora.extract_all(message, LOCALE), 0),
+            }, loops=20_000, rounds=rounds)
+            messages.setdefault(kind, []).append(t["quandora"] / t["split"])
+            print(f"  {kind:10} {len(message.encode()):4} B  {t['quandora'] * 1e9:6.0f} ns  "
+                  f"split {t['split'] * 1e9:5.0f} ns  ratio {t['quandora'] / t['split']:5.2f}  {message!r}")
+    figures["messages"] = messages
+
     # ---- MB/s against size ---------------------------------------------------
     sizes = [1_000, 16_000, 256_000, 4 * MB] + ([] if args.quick else [64 * MB])
     scaling = []
@@ -206,7 +272,7 @@ def plot(figures, path):
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    fig, axes = plt.subplots(1, 3, figsize=(16, 5.2))
+    fig, axes = plt.subplots(1, 4, figsize=(21, 5.2))
 
     ax = axes[0]
     rows = figures["parse"]
@@ -241,6 +307,18 @@ def plot(figures, path):
     ax.set_ylabel("MB/s")
     ax.legend(fontsize=8)
     ax.set_title("MB/s against input size")
+
+    ax = axes[3]
+    kinds = figures["kinds"]
+    messages = figures["messages"]
+    labels = [f"10 MB, {name}" for name in kinds] + [f"message, {kind}" for kind in messages]
+    values = list(kinds.values()) + [max(ratios) for ratios in messages.values()]
+    ax.barh(labels, values, color=["C0"] * len(kinds) + ["C2"] * len(messages))
+    ax.axvline(1.0, color="grey", linewidth=0.8)
+    ax.invert_yaxis()
+    ax.tick_params(axis="y", labelsize=8)
+    ax.set_xlabel("time ratio: 10 MB to str.encode,\nthe worst message to str.split")
+    ax.set_title("each kind of str")
 
     fig.suptitle("quandora against pure-Python peers and floors (medians, one process)")
     fig.tight_layout()

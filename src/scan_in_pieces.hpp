@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "code_units.hpp"
 #include "quandora/locale.hpp"
 #include "quandora/parse.hpp"
 
@@ -24,5 +27,29 @@ namespace quandora {
 // caller then needs a longer piece). When on_phrase asks to stop, returns at
 // once, and the offset means nothing.
 std::size_t for_each_phrase_in_piece(std::string_view piece, bool is_last, Locale locale, PhraseSink on_phrase);
+
+inline constexpr std::size_t units_piece_size = 64 * 1024;
+
+// How a scan of code units ended.
+enum class UnitsScan {
+    Finished,        // at the end of the text
+    Stopped,         // on_phrase asked to stop
+    FoundSurrogate,  // the text has no UTF-8 form; what was found means nothing
+};
+
+// The phrases of a text held as code units (code_units.hpp): exactly those of
+// a scan of its UTF-8 form, spans included (in bytes of that form). The text
+// is converted a piece of about `piece_size` bytes at a time, so that a long
+// text needs no UTF-8 copy of its own size; a piece grows only while it holds
+// no byte at which the scan can stop (a long run of letters, blanks and
+// digits that could all belong to one phrase). A surrogate ends the scan
+// where the conversion meets it, after the phrases before it.
+template <code_units::CodeUnit Unit>
+UnitsScan for_each_phrase_in_units(std::span<const Unit> units, Locale locale, PhraseSink on_phrase,
+                                   std::size_t piece_size = units_piece_size);
+
+extern template UnitsScan for_each_phrase_in_units(std::span<const std::uint8_t>, Locale, PhraseSink, std::size_t);
+extern template UnitsScan for_each_phrase_in_units(std::span<const std::uint16_t>, Locale, PhraseSink, std::size_t);
+extern template UnitsScan for_each_phrase_in_units(std::span<const std::uint32_t>, Locale, PhraseSink, std::size_t);
 
 }  // namespace quandora

@@ -2,17 +2,14 @@
 // and extract_all.
 #include <Python.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include "arguments.hpp"
 #include "errors.hpp"
@@ -49,30 +46,35 @@ std::optional<Locale> get_locale(std::string_view locale_name) {
 
 // What parse and extract_all share: binding (input, locale_name), then the
 // checks in parameter order: the type and UTF-8 form of input, those of
-// locale_name, then the locale name's value.
+// locale_name, then the locale name's value. extract_all leaves the input's
+// surrogates to its conversion, which meets them anyway; so when the locale
+// name fails a check, a surrogate in the input is looked for then, and is the
+// error that counts.
 struct TextRequest {
     StrArgument input;
     Locale locale;
 };
 
 std::optional<TextRequest> read_text_request(const char* function_name, PyObject* const* args,
-                                             Py_ssize_t nargs, PyObject* kwnames) {
+                                             Py_ssize_t nargs, PyObject* kwnames,
+                                             StrArgument::Surrogates input_surrogates) {
     static constexpr const char* parameters[] = {"input", "locale_name"};
     const Signature signature{function_name, parameters};
     std::array<PyObject*, 2> bound{};
     if (!bind_arguments_fast(signature, args, nargs, kwnames, bound)) {
         return std::nullopt;
     }
-    const auto input = StrArgument::of(bound[0], "input");
+    const auto input = StrArgument::of(bound[0], "input", input_surrogates);
     if (!input) {
         return std::nullopt;
     }
     const auto locale_name = StrArgument::of(bound[1], "locale_name");
-    if (!locale_name) {
-        return std::nullopt;
-    }
-    const auto locale = get_locale(Utf8Text(*locale_name).view());
+    const auto locale = locale_name ? get_locale(Utf8Text(*locale_name).view()) : std::nullopt;
     if (!locale) {
+        if (input_surrogates == StrArgument::Surrogates::LeftToCaller && input->has_surrogate()) {
+            PyErr_Clear();
+            input->set_surrogate_error();
+        }
         return std::nullopt;
     }
     return TextRequest{*input, *locale};
@@ -80,7 +82,8 @@ std::optional<TextRequest> read_text_request(const char* function_name, PyObject
 
 PyObject* parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return guarded([&]() -> PyObject* {
-        const auto request = read_text_request("parse", args, nargs, kwnames);
+        const auto request =
+            read_text_request("parse", args, nargs, kwnames, StrArgument::Surrogates::CheckedNow);
         if (!request) {
             return nullptr;
         }
@@ -117,41 +120,10 @@ private:
     bool failed_ = false;
 };
 
-// A text that is not ASCII is encoded and scanned a piece at a time, so that a
-// long text needs no UTF-8 copy of its own size, only a buffer of a few tens
-// of kilobytes. The buffer grows only while a piece holds no byte at which the
-// scan can stop (a long run of letters, blanks and digits that could all
-// belong to one phrase).
-void scan_in_pieces(const StrArgument& input, Locale locale, ListBuilder& builder) {
-    constexpr std::size_t initial_capacity = 64 * 1024;
-    const std::size_t per_code_point = input.max_bytes_per_code_point();
-    std::string buffer(initial_capacity, '\0');
-    std::size_t held = 0;  // bytes carried over from the last piece
-    std::size_t next = 0;  // the next code point to encode
-    for (;;) {
-        const std::size_t room = (buffer.size() - held) / per_code_point;
-        const std::size_t until = std::min(input.length(), next + room);
-        held += input.encode(next, until, buffer.data() + held);
-        next = until;
-        const bool last = next == input.length();
-        const std::size_t scanned =
-            for_each_phrase_in_piece(std::string_view(buffer.data(), held), last, locale, builder);
-        if (last || !builder.ok()) {
-            return;
-        }
-        std::memmove(buffer.data(), buffer.data() + scanned, held - scanned);
-        held -= scanned;
-        // Each round either scans half the buffer or doubles it, so no text
-        // is looked at more than a few times.
-        if (held > buffer.size() / 2) {
-            buffer.resize(buffer.size() * 2);
-        }
-    }
-}
-
 PyObject* extract_all(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return guarded([&]() -> PyObject* {
-        const auto request = read_text_request("extract_all", args, nargs, kwnames);
+        const auto request =
+            read_text_request("extract_all", args, nargs, kwnames, StrArgument::Surrogates::LeftToCaller);
         if (!request) {
             return nullptr;
         }
@@ -161,8 +133,16 @@ PyObject* extract_all(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
         }
         if (request->input.is_ascii()) {
             for_each_phrase(request->input.ascii(), request->locale, builder);
-        } else {
-            scan_in_pieces(request->input, request->locale, builder);
+            return builder.finish();
+        }
+        // A text that is not ASCII is converted and scanned a piece at a
+        // time (scan_in_pieces.hpp), so that a long one needs no UTF-8 copy
+        // of its own size.
+        const UnitsScan end = request->input.with_units(
+            [&](auto units) { return for_each_phrase_in_units(units, request->locale, builder); });
+        if (end == UnitsScan::FoundSurrogate) {
+            request->input.set_surrogate_error();
+            return nullptr;
         }
         return builder.finish();
     });

@@ -12,43 +12,65 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace quandora::python {
 
-// A str argument that has a UTF-8 form (no lone surrogate).
+// A str argument. Only a str without a lone surrogate has a UTF-8 form. An
+// argument is checked for them when it is read; but a caller that converts
+// the whole text anyway can leave that to the conversion, which notices a
+// surrogate at no cost of its own (code_units.hpp), and raise the error then.
 class StrArgument {
 public:
+    enum class Surrogates { CheckedNow, LeftToCaller };
+
     // Sets "argument '<parameter>': expected str, got <type>" for a non-str,
-    // and leaves the interpreter's UnicodeEncodeError for a str that holds a
-    // lone surrogate.
-    static std::optional<StrArgument> of(PyObject* object, const char* parameter);
+    // and, when checked now, leaves the interpreter's UnicodeEncodeError for a
+    // str that holds a lone surrogate.
+    static std::optional<StrArgument> of(PyObject* object, const char* parameter,
+                                         Surrogates surrogates = Surrogates::CheckedNow);
+
+    bool has_surrogate() const;
+    // Sets the interpreter's own UnicodeEncodeError, for an argument that has
+    // a surrogate.
+    void set_surrogate_error() const;
 
     bool is_ascii() const { return kind_ == 0; }
     // The text in place; only for an ASCII str.
     std::string_view ascii() const { return {static_cast<const char*>(data_), length_}; }
 
-    std::size_t length() const { return length_; }  // in code points
-    // At most this many bytes of UTF-8 per code point.
-    std::size_t max_bytes_per_code_point() const;
-
-    // Writes the UTF-8 form of code points [from, to) to `out`, which has
-    // room for max_bytes_per_code_point() per code point; returns the bytes
-    // written.
-    std::size_t encode(std::size_t from, std::size_t to, char* out) const;
+    // Calls fn with the text as a std::span of its code units: std::uint8_t
+    // (ASCII included), std::uint16_t or std::uint32_t, one per code point.
+    template <class Fn>
+    decltype(auto) with_units(Fn&& fn) const {
+        switch (kind_) {
+            case PyUnicode_2BYTE_KIND: return fn(units<std::uint16_t>());
+            case PyUnicode_4BYTE_KIND: return fn(units<std::uint32_t>());
+            default: return fn(units<std::uint8_t>());
+        }
+    }
 
 private:
-    StrArgument(int kind, const void* data, std::size_t length)
-        : kind_(kind), data_(data), length_(length) {}
+    StrArgument(PyObject* object, int kind, const void* data, std::size_t length)
+        : object_(object), kind_(kind), data_(data), length_(length) {}
 
+    template <class Unit>
+    std::span<const Unit> units() const {
+        return {static_cast<const Unit*>(data_), length_};
+    }
+
+    PyObject* object_;  // borrowed: the caller's argument outlives this value
     int kind_;  // 0 for ASCII, else 1, 2 or 4 bytes per code point
     const void* data_;
     std::size_t length_;
 };
 
-// The whole UTF-8 form of a str argument, valid while this value lives:
+// The whole UTF-8 form of a str argument checked for surrogates, valid while
+// this value lives:
 // in place for ASCII, in an inline buffer when it fits, else on the heap.
 class Utf8Text {
 public:

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 // libFuzzer treats the abort as a crash and saves the input; the message says
@@ -98,6 +99,22 @@ constexpr std::size_t count_line_feeds(std::string_view text) {
     for (const char c : text) count += c == '\n';
     return count;
 }
+
+// Appends the UTF-8 form of a scalar value, by the table of Unicode 3-6.
+inline void append_utf8(std::string& out, char32_t c) {
+    const auto add = [&](unsigned byte) { out.push_back(static_cast<char>(byte)); };
+    if (c < 0x80) {
+        add(c);
+    } else if (c < 0x800) {
+        add(0xC0 | c >> 6), add(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        add(0xE0 | c >> 12), add(0x80 | (c >> 6 & 0x3F)), add(0x80 | (c & 0x3F));
+    } else {
+        add(0xF0 | c >> 18), add(0x80 | (c >> 12 & 0x3F)), add(0x80 | (c >> 6 & 0x3F)), add(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 static_assert(well_formed_length("\xC3\xA3", 0) == 2);
 static_assert(well_formed_length("\xC3", 0) == 0);

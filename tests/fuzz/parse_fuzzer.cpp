@@ -4,17 +4,20 @@
 // alternatives tried in order, directly, with none of the entry's shortcuts. Each
 // way the scanner finds candidates (every search this machine can run, and
 // scanning in pieces) must give the same. Word mode is compared with a plain
-// loop of its own in the same way, reader mode with word mode, and a stream
-// fed in pieces with the whole text.
+// loop of its own in the same way, reader mode with word mode, a stream fed
+// in pieces with the whole text, and the text held as code units of each
+// width, as a str holds it, with its UTF-8.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "code_units.hpp"
 #include "fuzz_support.hpp"
 #include "locales/pt_br.hpp"
 #include "quandora/parse.hpp"
@@ -378,6 +381,102 @@ void check_streams(std::string_view text) {
     }
 }
 
+// ---- text held as code units -------------------------------------------------
+
+// A str holds code points, one per unit of one, two or four bytes, and the
+// Python module scans the UTF-8 of them, converted a piece at a time. The
+// code points are the fuzzer's own reading of the text (an ill-formed
+// subpart reads as U+FFFD, since a str holds only characters), and their
+// UTF-8 its own encoding of them.
+struct CodePoints {
+    std::vector<char32_t> points;
+    std::string utf8;
+};
+
+CodePoints code_points_of(std::string_view text) {
+    CodePoints read;
+    for (std::size_t pos = 0; pos < text.size(); pos += fuzz::character_step(text, pos)) {
+        read.points.push_back(fuzz::code_point_at(text, pos));
+        fuzz::append_utf8(read.utf8, read.points.back());
+    }
+    return read;
+}
+
+// Every encoder gives the UTF-8 of the units, or reports a surrogate among
+// them, writing only within the room it is given: exactly that room is
+// allocated, so that AddressSanitizer sees a byte written past it.
+template <code_units::CodeUnit Unit>
+void check_encoders(const std::vector<Unit>& units) {
+    std::string expected;
+    bool surrogate = false;
+    for (const Unit unit : units) {
+        surrogate = surrogate || fuzz::is_surrogate(unit);
+        if (!surrogate) fuzz::append_utf8(expected, unit);
+    }
+    FUZZ_CHECK(code_units::has_surrogate(units.data(), units.size()) == surrogate);
+    for (const auto& encoder : code_units::encoders<Unit>()) {
+        std::vector<char> out(units.size() * code_units::max_utf8_bytes<Unit>);
+        const std::size_t written = encoder.encode(units.data(), units.size(), out.data());
+        if (surrogate) {
+            FUZZ_CHECK(written == code_units::surrogate_found);
+        } else {
+            FUZZ_CHECK(written <= out.size());
+            FUZZ_CHECK(std::string_view(out.data(), written) == expected);
+        }
+    }
+}
+
+template <code_units::CodeUnit Unit>
+std::vector<PhraseMatch> scan_units(const std::vector<Unit>& units, std::size_t piece_size, UnitsScan expected_end) {
+    std::vector<PhraseMatch> found;
+    const UnitsScan end = for_each_phrase_in_units(
+        std::span<const Unit>(units), Locale::PtBr,
+        [&](const PhraseMatch& match) {
+            found.push_back(match);
+            return true;
+        },
+        piece_size);
+    FUZZ_CHECK(end == expected_end);
+    return found;
+}
+
+// The units scanned in pieces, of the module's size and of a few bytes (the
+// boundary cases show on short texts, as for the scan of UTF-8 in pieces),
+// give the phrases of their UTF-8, spans in its bytes. A surrogate in place
+// of one unit ends the scan, and what was found before it is what the text
+// without it holds there.
+template <code_units::CodeUnit Unit>
+void check_units(const CodePoints& text, const std::vector<PhraseMatch>& found) {
+    const std::vector<Unit> units(text.points.begin(), text.points.end());
+    check_encoders(units);
+    FUZZ_CHECK(scan_units(units, units_piece_size, UnitsScan::Finished) == found);
+    if (text.utf8.size() > piece_check_limit) return;
+    const std::size_t piece_size = 1 + text.utf8.size() % 29;
+    FUZZ_CHECK(scan_units(units, piece_size, UnitsScan::Finished) == found);
+    if constexpr (sizeof(Unit) > 1) {
+        if (units.empty()) return;
+        std::vector<Unit> with_surrogate = units;
+        with_surrogate[text.utf8.size() % units.size()] = static_cast<Unit>(0xD800 + text.utf8.size() % 0x800);
+        const std::vector<PhraseMatch> before = scan_units(with_surrogate, piece_size, UnitsScan::FoundSurrogate);
+        FUZZ_CHECK(before.size() <= found.size() && std::equal(before.begin(), before.end(), found.begin()));
+    }
+}
+
+void check_code_units(std::string_view text, bool valid, const std::vector<PhraseMatch>& found) {
+    const CodePoints read = code_points_of(text);
+    const std::vector<PhraseMatch> expected = valid ? found : scan(read.utf8, Locale::PtBr);
+    const char32_t widest = read.points.empty() ? 0 : *std::max_element(read.points.begin(), read.points.end());
+    if (widest < 0x100) check_units<std::uint8_t>(read, expected);
+    if (widest < 0x10000) check_units<std::uint16_t>(read, expected);
+    check_units<std::uint32_t>(read, expected);
+    // Units that no text gives, surrogates among them: the bytes two at a time.
+    std::vector<std::uint16_t> pairs;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        pairs.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
+                                                   static_cast<unsigned char>(text[i + 1])));
+    check_encoders(pairs);
+}
+
 bool same_expressions(const std::vector<HumanDateExpr>& extracted,
                       const std::vector<PhraseMatch>& found) {
     return std::equal(extracted.begin(), extracted.end(), found.begin(), found.end(),
@@ -417,5 +516,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.size() <= collector_check_limit) check_collectors(text, found, words);
     check_reader_scan(text);
     check_streams(text);
+    check_code_units(text, valid, found);
     return 0;
 }

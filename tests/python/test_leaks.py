@@ -62,6 +62,8 @@ PATHS = {
     "extract_all unknown locale": lambda: quandora.extract_all(MIXED, "pt_BR"),
     "extract_all input type": lambda: quandora.extract_all(123, LOCALE),
     "extract_all lone surrogate": lambda: quandora.extract_all("\ud800", LOCALE),
+    # Found by the conversion pieces after the phrases it had found.
+    "extract_all late surrogate": lambda: quandora.extract_all("hoje amanhã " * 10 + "x" * 70_000 + "\udfff", LOCALE),
     "extract_all missing": lambda: quandora.extract_all(),
     "relative_to date": lambda: EXPR.relative_to(REFERENCE),
     "relative_to datetime by keyword": lambda: OTHER.relative_to(now=NOW_TIME),

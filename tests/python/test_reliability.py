@@ -305,3 +305,25 @@ def test_lone_surrogates_raise_unicode_encode_error(call):
     with pytest.raises(UnicodeEncodeError):
         call()
     assert pt("hoje").relative_to(REFERENCE) == REFERENCE  # nothing left behind
+
+
+# extract_all meets a surrogate as it converts the text, a piece at a time,
+# possibly after it has found phrases; the error is still the interpreter's
+# own, as str.encode raises it, and nothing found before it comes out.
+SURROGATE_PLACES = {
+    "first, two bytes": "\ud800" + "hoje " * 30_000,
+    "after pieces of phrases, two bytes": "amanhã, hoje " * 30_000 + "\udfff hoje",
+    "in a block of sixteen, four bytes": "😀 hoje " + "\udc00" + "x" * 20,
+    "after pieces of phrases, four bytes": "😀 próxima sexta, " * 20_000 + "\ud800",
+    "among the last units, four bytes": "hoje 😀 amanhã, em dez dias" + "\udbff!",
+}
+
+
+@pytest.mark.parametrize("text", SURROGATE_PLACES.values(), ids=SURROGATE_PLACES.keys())
+def test_a_surrogate_anywhere_raises_the_interpreters_own_error(text):
+    with pytest.raises(UnicodeEncodeError) as expected:
+        text.encode("utf-8")
+    with pytest.raises(UnicodeEncodeError) as raised:
+        quandora.extract_all(text, LOCALE)
+    got, want = raised.value, expected.value
+    assert (got.encoding, got.start, got.end, got.reason) == (want.encoding, want.start, want.end, want.reason)

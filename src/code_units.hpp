@@ -1,0 +1,368 @@
+// Text held as code units of one width, one code point each, the way an
+// interpreter holds a string: one byte per code point when all are below
+// U+0100, two when all are below U+10000, else four. The scanner reads UTF-8,
+// so such a text is converted; this is the conversion, and the test for the
+// one thing that has no UTF-8 form, a surrogate.
+//
+// The conversion runs over every code point of a long text, so it goes
+// sixteen at a time: with AVX2 whether they are ASCII or Latin letters with
+// accents (Portuguese prose: about one code point in forty is not ASCII), and
+// one at a time only where one takes three bytes or more.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "scanning/cpu.hpp"
+#include "utf8.hpp"
+
+namespace quandora::code_units {
+
+template <class Unit>
+concept CodeUnit = std::same_as<Unit, std::uint8_t> || std::same_as<Unit, std::uint16_t> ||
+                   std::same_as<Unit, std::uint32_t>;
+
+// The most bytes of UTF-8 that one code unit of this width can take.
+template <CodeUnit Unit>
+inline constexpr std::size_t max_utf8_bytes = sizeof(Unit) == 1 ? 2 : sizeof(Unit) == 2 ? 3 : 4;
+
+// Whether some unit is a surrogate (U+D800 to U+DFFF), for a caller that
+// must know before it converts. Written without a branch per unit, so that
+// the compiler turns it into vector code.
+template <CodeUnit Unit>
+bool has_surrogate(const Unit* units, std::size_t count) {
+    if constexpr (sizeof(Unit) == 1) {
+        return false;
+    } else {
+        constexpr Unit block = static_cast<Unit>(~Unit{0x7FF});  // a surrogate's bits above its low eleven
+        unsigned hits = 0;
+        for (std::size_t i = 0; i < count; ++i) hits |= (units[i] & block) == 0xD800;
+        return hits != 0;
+    }
+}
+
+// Every encoder writes the UTF-8 form of units[0, count) to `out` and returns
+// the bytes written; or, when it meets a surrogate, returns surrogate_found
+// and leaves `out` holding nothing of use. So a text is checked for
+// surrogates as it is converted, with no pass of its own. `out` must have
+// room for max_utf8_bytes<Unit> per unit: the vector encoders store whole
+// vectors there, and may leave bytes of no meaning past the returned length.
+template <CodeUnit Unit>
+using EncodeUtf8 = std::size_t (*)(const Unit* units, std::size_t count, char* out);
+
+inline constexpr std::size_t surrogate_found = SIZE_MAX;
+
+// One unit by itself, when it is not a surrogate. Every encoder goes this way
+// where it meets a unit of three bytes or more, among which the surrogates
+// are, so none needs a test of its own for them.
+template <CodeUnit Unit>
+[[gnu::always_inline]] inline bool write_unit(char*& out, Unit unit) {
+    if constexpr (sizeof(Unit) > 1)
+        if (unit >= 0xD800 && unit <= 0xDFFF) return false;
+    out = utf8::write_scalar(out, unit);
+    return true;
+}
+
+// Portable: one code point at a time, except that one-byte units are copied
+// eight at a time while they are ASCII. What the others are held to.
+template <CodeUnit Unit>
+std::size_t encode_portable(const Unit* units, std::size_t count, char* out) {
+    char* const start = out;
+    std::size_t i = 0;
+    while (i < count) {
+        if constexpr (sizeof(Unit) == 1) {
+            if (i + 8 <= count) {
+                // All eight are stored, and the output moves on past the ASCII
+                // ones before the first that is not, which then goes by itself.
+                const std::uint64_t eight = utf8::load_eight(units + i);
+                std::memcpy(out, &eight, 8);
+                const std::size_t ascii = utf8::leading_ascii(eight);
+                out += ascii;
+                i += ascii;
+                if (ascii == 8) continue;
+            }
+        }
+        if (!write_unit(out, units[i++])) return surrogate_found;
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+}  // namespace quandora::code_units
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+namespace quandora::code_units {
+namespace sse2 {
+
+// Sixteen code units narrowed to one byte each, and a bit for each that is
+// ASCII (whose byte is then its UTF-8 form; the others' bytes mean nothing).
+struct Narrowed {
+    __m128i bytes;
+    unsigned ascii;
+};
+
+[[gnu::always_inline]] inline __m128i load(const void* p) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
+// Lanes of all ones where a unit is ASCII: none of the bits above its low seven.
+[[gnu::always_inline]] inline __m128i ascii_16(__m128i units) {
+    return _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                           _mm_setzero_si128());
+}
+[[gnu::always_inline]] inline __m128i ascii_32(__m128i units) {
+    return _mm_cmpeq_epi32(_mm_and_si128(units, _mm_set1_epi32(~0x7F)), _mm_setzero_si128());
+}
+
+// The packs saturate, so a unit that is not ASCII may narrow to any byte, an
+// ASCII one to itself; the masks of all ones or zeros narrow to themselves.
+template <CodeUnit Unit>
+    requires(sizeof(Unit) > 1)
+[[gnu::always_inline]] inline Narrowed narrow(const Unit* units) {
+    if constexpr (sizeof(Unit) == 2) {
+        const __m128i a = load(units), b = load(units + 8);
+        const __m128i ascii = _mm_packs_epi16(ascii_16(a), ascii_16(b));
+        return {_mm_packus_epi16(a, b), static_cast<unsigned>(_mm_movemask_epi8(ascii))};
+    } else {
+        const __m128i a = load(units), b = load(units + 4), c = load(units + 8), d = load(units + 12);
+        const __m128i ascii = _mm_packs_epi16(_mm_packs_epi32(ascii_32(a), ascii_32(b)),
+                                              _mm_packs_epi32(ascii_32(c), ascii_32(d)));
+        return {_mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)),
+                static_cast<unsigned>(_mm_movemask_epi8(ascii))};
+    }
+}
+
+}  // namespace sse2
+
+// SSE2, part of every x86-64 processor, for units of two and four bytes:
+// sixteen at a time. All sixteen narrowed bytes are stored; the output moves
+// on past the ASCII ones before the first that is not, which then goes by
+// itself. (Storing sixteen is safe: sixteen units are left, and each has room
+// for at least one byte.) For one-byte units eight at a time without it is as
+// fast: without a byte shuffle a block that is not all ASCII goes a unit at a
+// time, and a block of sixteen is twice as often not.
+template <CodeUnit Unit>
+    requires(sizeof(Unit) > 1)
+std::size_t encode_sse2(const Unit* units, std::size_t count, char* out) {
+    char* const start = out;
+    std::size_t i = 0;
+    while (i < count) {
+        if (i + 16 <= count) {
+            const sse2::Narrowed narrowed = sse2::narrow(units + i);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), narrowed.bytes);
+            const auto ascii = static_cast<std::size_t>(std::countr_one(narrowed.ascii));
+            out += ascii;
+            i += ascii;
+            if (ascii == 16) continue;
+        }
+        if (!write_unit(out, units[i++])) return surrogate_found;
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+}  // namespace quandora::code_units
+#endif
+
+#if defined(QUANDORA_HAVE_AVX2)
+#include <immintrin.h>
+#define QUANDORA_HAVE_AVX2_ENCODER 1
+
+namespace quandora::code_units {
+namespace avx2 {
+
+// Eight code units below U+0800 as sixteen bytes, each unit's first UTF-8
+// byte followed by its second (which an ASCII unit does not have), and for
+// each of the 256 sets of units that are not ASCII, the byte shuffle that
+// keeps each unit's own bytes, in order, and the number of bytes kept.
+struct Expansion {
+    std::array<std::array<std::uint8_t, 16>, 256> shuffle{};
+    std::array<std::uint8_t, 256> length{};
+
+    constexpr Expansion() {
+        for (unsigned set = 0; set < 256; ++set) {
+            std::size_t at = 0;
+            for (unsigned unit = 0; unit < 8; ++unit) {
+                shuffle[set][at++] = static_cast<std::uint8_t>(2 * unit);
+                if (set & (1u << unit)) shuffle[set][at++] = static_cast<std::uint8_t>(2 * unit + 1);
+            }
+            length[set] = static_cast<std::uint8_t>(at);
+            while (at < 16) shuffle[set][at++] = 0x80;  // a byte of no meaning
+        }
+    }
+};
+
+inline constexpr Expansion expansion{};
+
+// Sixteen code units: for each, its first UTF-8 byte and the second (of no
+// meaning where there is none), and one bit each for the units that are not
+// ASCII and for those that need three bytes or more (U+0800 on), which this
+// form does not hold.
+struct Block {
+    __m128i first;
+    __m128i second;
+    unsigned not_ascii;
+    unsigned beyond_two_bytes;
+};
+
+[[gnu::target("avx2")]] inline __m128i load(const void* p) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+
+// Sixteen units below U+0100, as bytes: the first byte of a unit that is not
+// ASCII is 0xC2 or 0xC3, its top two bits after 0xC0.
+[[gnu::target("avx2")]] inline Block bytes_block(__m128i units) {
+    const __m128i lead = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), _mm_set1_epi8(0x03)),
+                                      _mm_set1_epi8(static_cast<char>(0xC0)));
+    const __m128i second = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi8(0x3F)),
+                                        _mm_set1_epi8(static_cast<char>(0x80)));
+    return {_mm_blendv_epi8(units, lead, units), second, static_cast<unsigned>(_mm_movemask_epi8(units)), 0};
+}
+
+// Lanes of all ones where a 16-bit unit has none of the bits in `bits`.
+[[gnu::target("avx2")]] inline __m128i none_of(__m128i units, short bits) {
+    return _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(bits)), _mm_setzero_si128());
+}
+
+// The first UTF-8 byte of each 16-bit unit below U+0800: itself where it is
+// ASCII, else 0xC0 and its bits above the low six.
+[[gnu::target("avx2")]] inline __m128i first_bytes(__m128i units, __m128i ascii) {
+    return _mm_blendv_epi8(_mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0)), units, ascii);
+}
+
+// The second: 0x80 and the low six bits.
+[[gnu::target("avx2")]] inline __m128i second_bytes(__m128i units) {
+    return _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+}
+
+// Sixteen units as two vectors of eight 16-bit values; the bytes of one of
+// U+0800 or more mean nothing.
+[[gnu::target("avx2")]] inline Block pairs_block(__m128i a, __m128i b) {
+    const __m128i ascii_a = none_of(a, static_cast<short>(0xFF80));
+    const __m128i ascii_b = none_of(b, static_cast<short>(0xFF80));
+    const __m128i ascii = _mm_packs_epi16(ascii_a, ascii_b);
+    const __m128i two_bytes_at_most =
+        _mm_packs_epi16(none_of(a, static_cast<short>(0xF800)), none_of(b, static_cast<short>(0xF800)));
+    return {_mm_packus_epi16(first_bytes(a, ascii_a), first_bytes(b, ascii_b)),
+            _mm_packus_epi16(second_bytes(a), second_bytes(b)),
+            ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFF,
+            ~static_cast<unsigned>(_mm_movemask_epi8(two_bytes_at_most)) & 0xFFFF};
+}
+
+template <CodeUnit Unit>
+[[gnu::target("avx2")]] inline Block block(const Unit* units) {
+    if constexpr (sizeof(Unit) == 1) {
+        return bytes_block(load(units));
+    } else if constexpr (sizeof(Unit) == 2) {
+        return pairs_block(load(units), load(units + 8));
+    } else {
+        // Narrowed with signed saturation: every scalar value is below
+        // 2^31, and one of U+0800 or more stays at least 0x800.
+        return pairs_block(_mm_packs_epi32(load(units), load(units + 4)),
+                           _mm_packs_epi32(load(units + 8), load(units + 12)));
+    }
+}
+
+// Eight units' bytes, interleaved first and second, squeezed to those each
+// unit has; returns the position past them.
+[[gnu::target("avx2")]] inline char* store_expanded(char* out, __m128i interleaved, unsigned not_ascii) {
+    const __m128i shuffle = load(expansion.shuffle[not_ascii].data());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(interleaved, shuffle));
+    return out + expansion.length[not_ascii];
+}
+
+// The bytes of the first `units` units of a block whose units are all below
+// U+0800.
+inline unsigned bytes_of_first(unsigned units, unsigned not_ascii) {
+    return units + static_cast<unsigned>(std::popcount(not_ascii & ((1u << units) - 1)));
+}
+
+}  // namespace avx2
+
+// AVX2 (with the byte shuffle it brings), chosen at run time where the
+// processor has it: sixteen units at a time, expanded through a table of
+// shuffles with no branch on which units are ASCII (in prose a third of the
+// blocks hold a letter that is not, too many for a branch on it to be
+// foreseen). A unit of three bytes or more is written by itself, after the
+// units before it, and the next block begins after it. (The stores are safe:
+// sixteen units are left, with room for two bytes each.)
+template <CodeUnit Unit>
+[[gnu::target("avx2")]] std::size_t encode_avx2(const Unit* units, std::size_t count, char* out) {
+    char* const start = out;
+    std::size_t i = 0;
+    while (i + 16 <= count) {
+        const avx2::Block block = avx2::block(units + i);
+        char* const block_start = out;
+        out = avx2::store_expanded(out, _mm_unpacklo_epi8(block.first, block.second), block.not_ascii & 0xFF);
+        out = avx2::store_expanded(out, _mm_unpackhi_epi8(block.first, block.second), block.not_ascii >> 8);
+        if (block.beyond_two_bytes == 0) {
+            i += 16;
+            continue;
+        }
+        const auto before = static_cast<unsigned>(std::countr_zero(block.beyond_two_bytes));
+        out = block_start + avx2::bytes_of_first(before, block.not_ascii);
+        if (!write_unit(out, units[i + before])) return surrogate_found;
+        i += before + 1;
+    }
+    // The last units go as the end of the block of the last sixteen, stored
+    // where it writes the bytes of the units before them again, unchanged.
+    // (The stores stay within the room: the output ends at the end of that
+    // block's bytes, and a store runs past it only by the room its units leave.)
+    if (i < count && count >= 16) {
+        const std::size_t from = count - 16;
+        const avx2::Block block = avx2::block(units + from);
+        if (block.beyond_two_bytes == 0) {
+            out -= avx2::bytes_of_first(static_cast<unsigned>(i - from), block.not_ascii);
+            out = avx2::store_expanded(out, _mm_unpacklo_epi8(block.first, block.second), block.not_ascii & 0xFF);
+            out = avx2::store_expanded(out, _mm_unpackhi_epi8(block.first, block.second), block.not_ascii >> 8);
+            return static_cast<std::size_t>(out - start);
+        }
+    }
+    for (; i < count; ++i)
+        if (!write_unit(out, units[i])) return surrogate_found;
+    return static_cast<std::size_t>(out - start);
+}
+
+}  // namespace quandora::code_units
+#endif
+
+namespace quandora::code_units {
+
+template <CodeUnit Unit>
+struct Encoder {
+    const char* name;
+    EncodeUtf8<Unit> encode;
+};
+
+// Every encoder that runs on this machine, the fastest first: the portable
+// one is always last. What the processor offers does not change while the
+// process runs, so the list is made once.
+template <CodeUnit Unit>
+std::span<const Encoder<Unit>> encoders() {
+    static const std::vector<Encoder<Unit>> available = [] {
+        std::vector<Encoder<Unit>> list;
+#if defined(QUANDORA_HAVE_AVX2_ENCODER)
+        if (scanning::cpu_has_avx2()) list.push_back({"avx2", encode_avx2<Unit>});
+#endif
+#if defined(__SSE2__)
+        if constexpr (sizeof(Unit) > 1) list.push_back({"sse2", encode_sse2<Unit>});
+#endif
+        list.push_back({"portable", encode_portable<Unit>});
+        return list;
+    }();
+    return available;
+}
+
+template <CodeUnit Unit>
+EncodeUtf8<Unit> fastest_encoder() {
+    static const EncodeUtf8<Unit> fastest = encoders<Unit>().front().encode;
+    return fastest;
+}
+
+}  // namespace quandora::code_units
