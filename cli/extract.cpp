@@ -35,9 +35,10 @@ namespace {
 constexpr std::size_t piece_size = 1 << 20;
 
 // A worker hands its records over in batches of this size, and waits while
-// a piece that is not being written yet holds more than `held_records`.
+// a piece that is not being written yet holds more than `held_records`: room
+// for the records of a whole piece of prose, so that a worker seldom waits.
 constexpr std::size_t batch_bytes = 1 << 16;
-constexpr std::size_t held_records = 1 << 20;
+constexpr std::size_t held_records = 2 << 20;
 
 // A character boundary at or a few bytes before `pos`, where counting
 // characters counts as from the start of the text: a byte that is no

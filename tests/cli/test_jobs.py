@@ -165,7 +165,7 @@ def test_a_stream_with_lines_longer_than_a_piece(program, tmp_path, mode):
     """A line longer than a piece goes to one thread as it is read; the lines
     after it are cut into pieces again."""
     rng = random.Random(2)
-    long_line = b"ter 14h, Hoje, sex,dom " * (3 * PIECE // 23)
+    long_line = (b"ter 14h, Hoje, sex,dom " + b"nada mais " * 8) * (3 * PIECE // 103)
     data = b"".join([big_text(rng, 2 * PIECE), b"\n", long_line, b"\n", big_text(rng, 2 * PIECE), b"\n",
                      long_line, b"x" * 600, b"\nsex,\n", long_line])
     path = tmp_path / "long-lines.txt"
@@ -193,10 +193,12 @@ def test_memory_stays_flat_on_a_long_stream_in_pieces(program):
         return (f"import sys\nline = {line!r} * 20000\nleft = {size}\n"
                 "while left > 0:\n    sys.stdout.buffer.write(line[:left])\n    left -= len(line)\n")
 
-    short = peak_memory(program, ["-j4"], lines_of(4 * PIECE))
-    long = peak_memory(program, ["-j4"], lines_of(64 * PIECE))
-    # Sixteen times the text, and the same memory give or take a few pieces.
-    assert long - short < 8 * 1024, (short, long)
+    # The peak of the process counts the interpreter that started it: only a
+    # difference tells.
+    short = peak_memory(program, ["-j2"], lines_of(4 * PIECE))
+    long = peak_memory(program, ["-j2"], lines_of(96 * PIECE))
+    # Twenty-four times the text, and the same memory give or take a few pieces.
+    assert long - short < 16 * 1024, (short, long)
 
 
 def test_memory_stays_flat_over_many_files(program, tmp_path):
