@@ -82,15 +82,20 @@ void StreamPieces::step(OrderedWork& work) {
         done_ = true;
         return;
     }
+    // A piece's worth of new bytes. Read in one step, not one read at a time:
+    // a pipe gives 64 KB a read, and the room is cleared once, not each time.
     const std::size_t full = context_ + cutting_.piece_size;
-    const std::size_t held = buffer_.size();
-    buffer_.resize(std::max(full, held + 1));
-    const long got = stream_.read_piece(buffer_.data() + held, buffer_.size() - held);
-    buffer_.resize(held + static_cast<std::size_t>(std::max(got, 0L)));
+    std::size_t held = buffer_.size();
+    buffer_.resize(full);
+    long got = 1;
+    while (held < full && (got = stream_.read_piece(buffer_.data() + held, full - held)) > 0) {
+        held += static_cast<std::size_t>(got);
+    }
+    if (got < 0) error_ = errno;
+    buffer_.resize(held);
 
     if (got <= 0) {
         // The end, or as far as the stream could be read: the text ends here.
-        if (got < 0) error_ = errno;
         if (feed_) {
             work.feed(*feed_, buffer_.substr(context_), std::numeric_limits<std::uint64_t>::max());
             feed_.reset();
@@ -120,7 +125,6 @@ void StreamPieces::step(OrderedWork& work) {
         keep_from(*cut - kept, kept);
         return;
     }
-    if (buffer_.size() < full) return;  // a piece's worth is not read yet
     const std::optional<std::size_t> cut = after_last_line_feed(buffer_, context_, cuts_end);
     if (!cut) return start_feed(work);  // a line longer than a piece
     const std::size_t kept = std::min(context, *cut);

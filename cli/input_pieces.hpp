@@ -59,8 +59,8 @@ public:
     // The feed that the next step goes to, if any.
     const Feed* feeding() const { return feed_.get(); }
 
-    // Reads once, and makes a piece or feeds the part being read when what
-    // is held allows; after a read error, adds the message.
+    // Reads a piece's worth, or to the end, and makes a piece or feeds the
+    // part being read; after a read error, adds the message.
     void step(OrderedWork& work);
 
 private:
