@@ -63,7 +63,7 @@ struct Unreadable {
 struct Piece {
     std::shared_ptr<const InputName> input;
     bool starts_input;    // the lines of the input are counted from here
-    bool ends_input;      // nothing of the input follows (a fed part ends at its feed's end)
+    bool ends_input;      // nothing of the input follows; a fed part's feed says so when it closes
     std::uint64_t offset; // where the part begins in its input
     std::variant<MappedPart, BufferedPart, FedPart, Unreadable> what;
 };

@@ -60,8 +60,8 @@ std::size_t context_bytes(Locale locale, ScanMode mode) {
     });
 }
 
-// Here, beside for_each_phrase, which scans a whole text as one part: the
-// scan is made once for both.
+// Beside for_each_phrase, which scans a whole text as one part, so that the
+// scan is compiled once for both.
 bool for_each_phrase_in_part(std::string_view text, std::size_t begin, std::size_t end, Locale locale,
                              ScanOptions options, PhraseSink on_phrase) {
     return with_language(locale, [&]<class Language>(std::type_identity<Language>) {

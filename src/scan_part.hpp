@@ -2,7 +2,8 @@
 // that cuts a long text into parts and scans them apart: the command does,
 // on several threads.
 //
-// Plumbing between the core and the command, not installed.
+// Plumbing between the core and the command, not installed; defined in
+// parse.cpp beside for_each_phrase, which scans a whole text as one part.
 #pragma once
 
 #include <cstddef>
