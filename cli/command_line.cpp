@@ -16,6 +16,8 @@ struct Settings {
     std::optional<std::string_view> format;
     bool json = false;
     std::optional<ScanMode> mode;
+    std::optional<unsigned> jobs;
+    bool recursive = false;
 };
 
 // Sets the scan mode of extract; two different ones contradict each other.
@@ -36,12 +38,24 @@ std::string quoted(std::string_view text) {
 // or the command that the reading ends with (help, version, a usage error).
 using Apply = std::optional<Command> (*)(Settings&, std::string_view value);
 
+// A count of threads, 1 to most_jobs, in decimal.
+std::optional<unsigned> parse_jobs(std::string_view text) {
+    unsigned jobs = 0;
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (jobs < 1 || jobs > most_jobs) return std::nullopt;
+    return jobs;
+}
+
 // One option: how it is written, which forms of the command take it, its
 // help, and what it does. The parser, the usage lines and --help all read
 // the table below, so an option is added or changed in one row.
 struct Option {
     std::string_view name;
-    std::string_view alias;       // another spelling, left out of the help; or none
+    std::string_view short_name;  // its one-letter spelling ("-j"), or none; a value may be joined to it
     std::string_view value_name;  // as the help calls the value; none for a flag
     bool phrase_form;             // an option of quandora PHRASE...
     bool extract_form;            // an option of quandora extract
@@ -50,15 +64,15 @@ struct Option {
 
     bool takes_value() const { return !value_name.empty(); }
     bool is_written(std::string_view written) const {
-        return written == name || (!alias.empty() && written == alias);
+        return written == name || (!short_name.empty() && written == short_name);
     }
 };
 
 // --help and --version belong to neither form: they end the reading.
 constexpr Option options[] = {
     {"--now", "", "YYYY-MM-DD", true, true,
-     "the day that phrases are counted from (default: today's\n"
-     "local date)",
+     "the day that phrases are counted from (default:\n"
+     "today's local date)",
      [](Settings& settings, std::string_view value) -> std::optional<Command> {
          settings.now = parse_iso_date(value);
          if (settings.now) return std::nullopt;
@@ -66,9 +80,10 @@ constexpr Option options[] = {
                            " for --now: expected YYYY-MM-DD, in the years 0001 to 9999"};
      }},
     {"--format", "", "FORMAT", true, false,
-     "how the first form prints the date (default: %Y-%m-%d):\n"
-     "%Y year, %m month, %d day, %j day of the year,\n"
-     "%a sex, %A sexta-feira, %b mai, %B maio, %% a percent sign",
+     "how the first form prints the date (default:\n"
+     "%Y-%m-%d): %Y year, %m month, %d day, %j day of the\n"
+     "year, %a sex, %A sexta-feira, %b mai, %B maio, %% a\n"
+     "percent sign",
      [](Settings& settings, std::string_view value) -> std::optional<Command> {
          if (const std::optional<std::string> error = format_error(value)) {
              return UsageError{"invalid --format " + quoted(value) + ": " + *error};
@@ -77,17 +92,17 @@ constexpr Option options[] = {
          return std::nullopt;
      }},
     {"--json", "", "", false, true,
-     "extract: one JSON object per phrase, one per line, with\n"
-     "file, line, column, byte start and end, text, expression,\n"
-     "date (null when none) and status (ok, absent,\n"
-     "out_of_range)",
+     "extract: one JSON object per phrase, one per line,\n"
+     "with file, line, column, byte start and end, text,\n"
+     "expression, date (null when none) and status (ok,\n"
+     "absent, out_of_range)",
      [](Settings& settings, std::string_view) -> std::optional<Command> {
          settings.json = true;
          return std::nullopt;
      }},
     {"--words", "", "", false, true,
-     "extract: every phrase that stands as a whole word, date\n"
-     "or not (\"vou ter que\" gives a Tuesday)",
+     "extract: every phrase that stands as a whole word,\n"
+     "date or not (\"vou ter que\" gives a Tuesday)",
      [](Settings& settings, std::string_view) -> std::optional<Command> {
          return set_mode(settings, ScanMode::WholeWords);
      }},
@@ -97,6 +112,26 @@ constexpr Option options[] = {
      "gives the Thursday hidden in \"qui\")",
      [](Settings& settings, std::string_view) -> std::optional<Command> {
          return set_mode(settings, ScanMode::Anywhere);
+     }},
+    {"--jobs", "-j", "N", false, true,
+     "extract: scan on N threads (default: one per\n"
+     "processor): several files at once, and a large file\n"
+     "or stream in pieces cut at line feeds; the output is\n"
+     "the same for every N",
+     [](Settings& settings, std::string_view value) -> std::optional<Command> {
+         settings.jobs = parse_jobs(value);
+         if (settings.jobs) return std::nullopt;
+         return UsageError{"invalid number " + quoted(value) + " for --jobs: expected 1 to " +
+                           std::to_string(most_jobs)};
+     }},
+    {"--recursive", "-r", "", false, true,
+     "extract: read the files under each directory FILE,\n"
+     "in the byte order of their names, depth first;\n"
+     "symbolic links and files other than regular ones\n"
+     "found there are left alone",
+     [](Settings& settings, std::string_view) -> std::optional<Command> {
+         settings.recursive = true;
+         return std::nullopt;
      }},
     {"--help", "-h", "", false, false, "print this help and exit",
      [](Settings&, std::string_view) -> std::optional<Command> { return ShowHelp{}; }},
@@ -128,18 +163,31 @@ std::variant<ReadOptions, Command> read_options(std::span<char* const> args) {
             only_operands = true;
             continue;
         }
-        const std::string_view name = option_name(arg);
-        const Option* const option = std::find_if(std::begin(options), std::end(options),
-                                                  [&](const Option& o) { return o.is_written(name); });
+        std::string_view name = option_name(arg);
+        const auto written_as = [](std::string_view written) {
+            return std::find_if(std::begin(options), std::end(options),
+                                [&](const Option& o) { return o.is_written(written); });
+        };
+        const Option* option = written_as(name);
+        // The value: after "=" in the same argument, joined to a short name
+        // ("-j4"), or the next argument.
+        std::optional<std::string_view> joined_value;
+        if (name.size() < arg.size()) joined_value = arg.substr(name.size() + 1);
+        if (option == std::end(options) && arg[1] != '-') {
+            const Option* short_option = written_as(arg.substr(0, 2));
+            if (short_option != std::end(options) && short_option->takes_value()) {
+                option = short_option;
+                name = arg.substr(0, 2);
+                joined_value = arg.substr(2);
+            }
+        }
         if (option == std::end(options)) return UsageError{"unknown option " + quoted(name)};
 
-        // The value: after "=" in the same argument, or the next argument.
         std::string_view value;
-        const bool has_inline_value = name.size() < arg.size();
         if (!option->takes_value()) {
-            if (has_inline_value) return UsageError{"option " + quoted(name) + " takes no value"};
-        } else if (has_inline_value) {
-            value = arg.substr(name.size() + 1);
+            if (joined_value) return UsageError{"option " + quoted(name) + " takes no value"};
+        } else if (joined_value) {
+            value = *joined_value;
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
@@ -167,19 +215,34 @@ std::optional<UsageError> misplaced_option(const ReadOptions& read, bool extract
     return std::nullopt;
 }
 
-// "[--name VALUE]" for each option of one form, in the order of the table.
-std::string usage_options(bool extract_form) {
-    std::string out;
+// "quandora extract [--name VALUE] ... OPERANDS", the options of one form in
+// the order of the table, wrapped to 80 columns under the first.
+std::string usage_line(std::string_view lead, std::string_view form, bool extract_form,
+                       std::string_view operands) {
+    std::string out(lead);
+    out += form;
+    const std::size_t indent = out.size() + 1;
+    std::size_t line_start = 0;
+    const auto add = [&](std::string_view item) {
+        if (out.size() - line_start + 1 + item.size() > 80) {
+            out += '\n';
+            line_start = out.size();
+            out.append(indent - 1, ' ');
+        }
+        out += ' ';
+        out += item;
+    };
     for (const Option& option : options) {
         if (!(extract_form ? option.extract_form : option.phrase_form)) continue;
-        out += " [";
-        out += option.name;
+        std::string item = "[" + std::string(option.name);
         if (option.takes_value()) {
-            out += ' ';
-            out += option.value_name;
+            item += ' ';
+            item += option.value_name;
         }
-        out += ']';
+        add(item + "]");
     }
+    add(operands);
+    out += '\n';
     return out;
 }
 
@@ -217,24 +280,30 @@ constexpr std::string_view help_after_options =
     "  quandora extract --now 2024-05-15 notas.txt\n"
     "  git log --format=%s | quandora extract --words --json\n";
 
-// Each option with its value name, then its help in a column of its own.
+// How --help writes an option: its short name first, if it has one, then
+// its name and value name: "-j, --jobs N", "    --now YYYY-MM-DD".
+std::string written_in_help(const Option& option) {
+    std::string out = option.short_name.empty() ? "    " : std::string(option.short_name) + ", ";
+    out += option.name;
+    if (option.takes_value()) {
+        out += ' ';
+        out += option.value_name;
+    }
+    return out;
+}
+
+// Each option as written, then its help in a column of its own.
 std::string options_help() {
-    const auto written_width = [](const Option& option) {
-        return option.name.size() + (option.takes_value() ? 1 + option.value_name.size() : 0);
-    };
     std::size_t widest = 0;
-    for (const Option& option : options) widest = std::max(widest, written_width(option));
+    for (const Option& option : options) widest = std::max(widest, written_in_help(option).size());
     const std::size_t help_column = 2 + widest + 2;
 
     std::string out = "Options:\n";
     for (const Option& option : options) {
+        const std::string written = written_in_help(option);
         out += "  ";
-        out += option.name;
-        if (option.takes_value()) {
-            out += ' ';
-            out += option.value_name;
-        }
-        out.append(help_column - 2 - written_width(option), ' ');
+        out += written;
+        out.append(help_column - 2 - written.size(), ' ');
         std::string_view help = option.help;
         for (std::size_t lf; (lf = help.find('\n')) != std::string_view::npos;) {
             out += help.substr(0, lf + 1);
@@ -259,7 +328,12 @@ Command read_command_line(std::span<char* const> args) {
         !read.operands.empty() && std::string_view(read.operands.front()) == "extract";
     if (std::optional<UsageError> error = misplaced_option(read, extract_form)) return *error;
     if (extract_form) {
-        ExtractCommand command{settings.now, settings.json, settings.mode.value_or(ScanMode::Reader), {}};
+        ExtractCommand command{.now = settings.now,
+                               .json = settings.json,
+                               .mode = settings.mode.value_or(ScanMode::Reader),
+                               .jobs = settings.jobs,
+                               .recursive = settings.recursive,
+                               .files = {}};
         command.files.assign(read.operands.begin() + 1, read.operands.end());
         return command;
     }
@@ -270,8 +344,8 @@ Command read_command_line(std::span<char* const> args) {
 }
 
 std::string usage_text() {
-    return "Usage: quandora" + usage_options(false) + " PHRASE...\n" +
-           "       quandora extract" + usage_options(true) + " [FILE...]\n";
+    return usage_line("Usage: ", "quandora", false, "PHRASE...") +
+           usage_line("       ", "quandora extract", true, "[FILE...]");
 }
 
 std::string help_text() {

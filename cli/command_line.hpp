@@ -20,11 +20,16 @@ struct PhraseCommand {
     std::vector<std::string_view> phrase_parts;  // the operands, joined by spaces into the phrase
 };
 
+// The most threads that --jobs takes.
+inline constexpr unsigned most_jobs = 256;
+
 // quandora extract [FILE...]
 struct ExtractCommand {
     std::optional<CalendarDate> now;
     bool json = false;
     ScanMode mode = ScanMode::Reader;
+    std::optional<unsigned> jobs;  // one per processor when absent
+    bool recursive = false;
     std::vector<const char*> files;  // none means standard input
 };
 

@@ -3,269 +3,42 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
+#include <exception>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
-#include "dates.hpp"
+#include "input_pieces.hpp"
 #include "input_text.hpp"
-#include "names.hpp"
+#include "ordered_work.hpp"
 #include "output.hpp"
 #include "quandora/quandora.hpp"
-#include "text_escape.hpp"
-#include "text_position.hpp"
+#include "records.hpp"
+#include "scan_part.hpp"
 
 namespace quandora::cli {
 namespace {
 
-using text_position::LineColumn;
-using text_position::LineColumnCounter;
+// About the text of one piece: large enough that handing pieces round costs
+// little, small enough that two threads share even a few megabytes and that
+// the pieces of a stream in hand take little memory.
+constexpr std::size_t piece_size = 1 << 20;
 
-void append_decimal(std::string& out, std::uint64_t value) {
-    char digits[20];
-    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
-    out.append(digits, written.ptr);
-}
-
-// The numbers of a record with their labels, put together on the stack so
-// that the output buffer takes them in one piece.
-class NumberFields {
-public:
-    NumberFields& add(std::string_view label) {
-        const auto room = static_cast<std::size_t>(std::end(text_) - end_);
-        end_ = std::copy_n(label.begin(), std::min(label.size(), room), end_);
-        return *this;
-    }
-    NumberFields& add(std::string_view label, std::uint64_t value) {
-        add(label);
-        end_ = std::to_chars(end_, std::end(text_), value).ptr;
-        return *this;
-    }
-    std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
-
-private:
-    char text_[160];  // room for four labels of up to 12 bytes and four 20-digit numbers
-    char* end_ = text_;
-};
-
-// The expression as an object of its kind and fields, named as in the C++ API.
-struct ExprJson {
-    std::string& out;
-
-    // {"kind":"KIND", the fields then follow, each after a comma.
-    void open(std::string_view kind) const {
-        out += "{\"kind\":\"";
-        out += kind;
-        out += '"';
-    }
-    void field(std::string_view name, std::string_view value) const {
-        out += ",\"";
-        out += name;
-        out += "\":\"";
-        out += value;
-        out += '"';
-    }
-    void field(std::string_view name, std::uint64_t value) const {
-        out += ",\"";
-        out += name;
-        out += "\":";
-        append_decimal(out, value);
-    }
-
-    void operator()(const RelativeDay& e) const {
-        open("RelativeDay");
-        field("day", enumerator_name(e.kind));
-        out += '}';
-    }
-    void operator()(const InNDays& e) const {
-        open("InNDays");
-        field("count", e.count);
-        out += '}';
-    }
-    void operator()(const ThisWeekWeekday& e) const {
-        open("ThisWeekWeekday");
-        field("weekday", names_of(e.weekday).enumerator);
-        out += '}';
-    }
-    void operator()(const NextWeekWeekday& e) const {
-        open("NextWeekWeekday");
-        field("weekday", names_of(e.weekday).enumerator);
-        out += '}';
-    }
-    void operator()(const OrdinalWeekdayOfMonth& e) const {
-        open("OrdinalWeekdayOfMonth");
-        field("ordinal", std::uint64_t{e.ordinal});
-        field("weekday", names_of(e.weekday).enumerator);
-        field("month", names_of(e.month).enumerator);
-        out += '}';
-    }
-};
-
-// The payload of an expression as one number, for hashing.
-struct PayloadBits {
-    std::uint64_t operator()(const RelativeDay& e) const { return static_cast<unsigned>(e.kind); }
-    std::uint64_t operator()(const InNDays& e) const { return e.count; }
-    std::uint64_t operator()(const ThisWeekWeekday& e) const {
-        return static_cast<unsigned>(e.weekday);
-    }
-    std::uint64_t operator()(const NextWeekWeekday& e) const {
-        return static_cast<unsigned>(e.weekday);
-    }
-    std::uint64_t operator()(const OrdinalWeekdayOfMonth& e) const {
-        return std::uint64_t{e.ordinal} << 16 | static_cast<unsigned>(e.weekday) << 8 |
-               static_cast<unsigned>(e.month);
-    }
-};
-
-// The end of a record, which depends on the expression alone: for text the
-// date and the line feed; for JSON the expression, date and status fields. A
-// text names few distinct days, and resolving and formatting one costs more
-// than all the rest of a record, so each is worked out once per expression.
-// The table is indexed by a hash of the expression; a clash only means
-// working one out again.
-class RecordTails {
-public:
-    RecordTails(CalendarDate now, bool json) : now_(now), json_(json) {}
-
-    std::string_view of(const HumanDateExpr& expr) {
-        const std::uint64_t bits = std::visit(PayloadBits{}, expr) ^ std::uint64_t{expr.index()} << 56;
-        Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15u) >> (64 - slot_bits)];
-        if (slot.expr != expr) {
-            slot.expr = expr;
-            slot.tail.clear();
-            json_ ? write_json_tail(slot.tail, expr) : write_text_tail(slot.tail, expr);
-        }
-        return slot.tail;
-    }
-
-private:
-    void write_text_tail(std::string& out, const HumanDateExpr& expr) const {
-        const std::variant<CalendarDate, NoDate> date = printable_date(relative_to(expr, now_));
-        if (const auto* day = std::get_if<CalendarDate>(&date)) {
-            append_iso(out, *day);
-        } else {
-            out += std::get<NoDate>(date) == NoDate::Absent ? "-" : "out-of-range";
-        }
-        out += '\n';
-    }
-
-    void write_json_tail(std::string& out, const HumanDateExpr& expr) const {
-        out += ",\"expr\":";
-        std::visit(ExprJson{out}, expr);
-        const std::variant<CalendarDate, NoDate> date = printable_date(relative_to(expr, now_));
-        if (const auto* day = std::get_if<CalendarDate>(&date)) {
-            out += ",\"date\":\"";
-            append_iso(out, *day);
-            out += "\",\"status\":\"ok\"}\n";
-        } else {
-            out += ",\"date\":null,\"status\":\"";
-            out += std::get<NoDate>(date) == NoDate::Absent ? "absent" : "out_of_range";
-            out += "\"}\n";
-        }
-    }
-
-    struct Slot {
-        std::optional<HumanDateExpr> expr;
-        std::string tail;
-    };
-    static constexpr unsigned slot_bits = 6;
-
-    CalendarDate now_;
-    bool json_;
-    std::array<Slot, std::size_t{1} << slot_bits> slots_;
-};
-
-// Writes the record of each phrase of one input. It sees the input's text,
-// whole or, for a stream, from some offset on (`text_start`): enough to quote
-// every phrase still to come and to count the lines before it.
-class RecordWriter {
-public:
-    RecordWriter(bool json, RecordTails& tails, std::string_view file_name,
-                 std::string_view text, Output& output)
-        : json_(json), tails_(tails), text_(text), positions_(text), output_(output) {
-        // The file field is the same on every line of this input.
-        if (json_) {
-            append_json_string(file_field_, file_name);
-        } else {
-            append_shown(file_field_, file_name);
-        }
-    }
-
-    void operator()(const PhraseMatch& match) {
-        const std::size_t start = match.start - text_start_;
-        const LineColumn position = positions_.at(start);
-        const std::string_view phrase = text_.substr(start, match.end - match.start);
-        std::string& out = output_.buffer();
-        if (json_) {
-            write_json(out, match, position, phrase);
-        } else {
-            write_text(out, position, phrase);
-        }
-        out += tails_.of(match.expr);
-        output_.commit();
-    }
-
-    // No phrase to come begins before `offset`, a character boundary of the
-    // input: lines are counted up to it, so that the text before it may go.
-    void count_to(std::size_t offset) { positions_.at(offset - text_start_); }
-
-    // Goes on with `text`, the input from `text_start` on, which is at most
-    // the offset last counted to.
-    void slide(std::string_view text, std::size_t text_start) {
-        positions_.rebase(text, text_start - text_start_);
-        text_ = text;
-        text_start_ = text_start;
-    }
-
-private:
-    // FILE:LINE:COLUMN: TEXT<tab>DATE. The phrase is keywords and blanks,
-    // nothing a terminal acts on; it may hold tabs itself, so the date is
-    // what follows the last tab.
-    void write_text(std::string& out, LineColumn position, std::string_view phrase) const {
-        NumberFields numbers;
-        numbers.add(":", position.line).add(":", position.column).add(": ");
-        out += file_field_;
-        out += numbers.text();
-        out += phrase;
-        out += '\t';
-    }
-
-    void write_json(std::string& out, const PhraseMatch& match, LineColumn position,
-                    std::string_view phrase) const {
-        NumberFields numbers;
-        numbers.add(",\"line\":", position.line)
-            .add(",\"column\":", position.column)
-            .add(",\"start\":", match.start)
-            .add(",\"end\":", match.end)
-            .add(",\"text\":");
-        out += "{\"file\":";
-        out += file_field_;
-        out += numbers.text();
-        append_json_string(out, phrase);
-    }
-
-    bool json_;
-    RecordTails& tails_;
-    std::string_view text_;
-    std::size_t text_start_ = 0;
-    LineColumnCounter positions_;
-    Output& output_;
-    std::string file_field_;
-};
-
-std::string shown(std::string_view name) {
-    std::string out;
-    append_shown(out, name);
-    return out;
-}
+// A worker hands its records over in batches of this size, and waits while
+// a piece that is not being written yet holds more than `held_records`: room
+// for the records of a whole piece of prose, so that a worker seldom waits.
+constexpr std::size_t batch_bytes = 1 << 16;
+constexpr std::size_t held_records = 2 << 20;
 
 // A character boundary at or a few bytes before `pos`, where counting
 // characters counts as from the start of the text: a byte that is no
@@ -283,46 +56,187 @@ std::optional<std::size_t> character_start(std::string_view text, std::size_t po
     return std::nullopt;
 }
 
-// An input that is not mapped, scanned as it is read, holding only what the
-// stream and the record writer have not done with. Pieces of 1 MB: large
-// enough that the reads cost little, small enough to stay in the caches.
-bool scan_stream(InputText& input, ScanOptions options, RecordWriter& writer, bool& found) {
-    constexpr std::size_t piece_size = 1 << 20;
-    PhraseStream stream(Locale::PtBr, options);
-    std::string held;            // the input from held_start on
-    std::size_t held_start = 0;
-    const auto write = [&](const PhraseMatch& match) {
-        found = true;
-        writer(match);
-        return true;
-    };
-    for (;;) {
-        const std::size_t used = held.size();
-        held.resize(used + piece_size);
-        const long got = input.read_piece(held.data() + used, piece_size);
-        held.resize(used + static_cast<std::size_t>(std::max(got, 0L)));
-        if (got < 0) return false;
-        writer.slide(held, held_start);
-        if (got == 0) {
-            stream.finish(write);
-            return true;
-        }
-        stream.feed(std::string_view(held).substr(used), write);
-        const std::optional<std::size_t> keep_from =
-            character_start(held, static_cast<std::size_t>(stream.scanned_until() - held_start));
-        if (!keep_from) continue;
-        writer.count_to(held_start + *keep_from);
-        held.erase(0, *keep_from);
-        held_start += *keep_from;
-        writer.slide(held, held_start);
-    }
+PhraseMatch moved_back(const PhraseMatch& match, std::size_t by) {
+    return {match.expr, match.start - by, match.end - by};
 }
 
-// Flushes what is already found first, so that the message stands after it.
-void report_unreadable(Output& output, std::string_view name, int error) {
-    output.flush();
-    print_error(shown(name) + ": " + std::strerror(error));
-}
+// The records of the piece a worker scans, handed to the writer in batches.
+class Batches {
+public:
+    Batches(OrderedWork& work, OrderedWork::Slot& slot) : work_(work), slot_(slot) {}
+
+    Records& records() { return records_; }
+
+    // After each record. False when the work is abandoned.
+    bool commit() {
+        return records_.bytes() < batch_bytes || work_.hand_over(slot_, std::exchange(records_, {}));
+    }
+
+    void finish(std::uint64_t line_feeds) { work_.finish(slot_, std::move(records_), line_feeds); }
+
+private:
+    OrderedWork& work_;
+    OrderedWork::Slot& slot_;
+    Records records_;
+};
+
+struct ScanSettings {
+    ScanOptions options;
+    bool json;
+    CalendarDate now;
+};
+
+// One thread that scans pieces, the oldest not taken first.
+class Worker {
+public:
+    Worker(OrderedWork& work, const ScanSettings& settings)
+        : work_(work), settings_(settings), tails_(settings.now, settings.json) {}
+
+    void run() {
+        try {
+            while (OrderedWork::Slot* slot = work_.take_piece()) scan(*slot);
+        } catch (...) {
+            work_.fail(std::current_exception());
+        }
+    }
+
+private:
+    void scan(OrderedWork::Slot& slot) {
+        Batches out(work_, slot);
+        const Piece& piece = slot.piece;
+        std::uint64_t line_feeds = 0;
+        if (const auto* part = std::get_if<MappedPart>(&piece.what)) {
+            set_bus_error_file(piece.input->shown);
+            line_feeds = scan_part(part->file->text(), part->begin, part->end, piece, out);
+        } else if (const auto* part = std::get_if<BufferedPart>(&piece.what)) {
+            line_feeds = scan_part(part->bytes, part->begin, part->end, piece, out);
+        } else if (const auto* part = std::get_if<FedPart>(&piece.what)) {
+            line_feeds = scan_fed(*part->feed, part->begin, piece, out);
+        }
+        out.finish(line_feeds);
+    }
+
+    // The part [begin, end) of `text`, which holds the context around it.
+    // Returns the line feeds of the part, when a piece follows it.
+    std::uint64_t scan_part(std::string_view text, std::size_t begin, std::size_t end, const Piece& piece,
+                            Batches& out) {
+        RecordWriter writer(settings_.json, tails_, text.substr(begin, end - begin), piece.offset, out.records());
+        for_each_phrase_in_part(text, begin, end, Locale::PtBr, settings_.options, [&](const PhraseMatch& match) {
+            writer(moved_back(match, begin));
+            return out.commit();
+        });
+        return piece.ends_input ? 0 : writer.line_feeds_before(end - begin);
+    }
+
+    // The part that begins `begin` bytes into what `feed` gives, scanned as
+    // it comes, holding only what the stream and the record writer have not
+    // done with.
+    std::uint64_t scan_fed(Feed& feed, std::size_t begin, const Piece& piece, Batches& out) {
+        PhraseStream stream(Locale::PtBr, settings_.options);
+        std::string held;  // the part from held_start on
+        std::size_t held_start = 0;
+        std::uint64_t fed = 0;
+        std::uint64_t end = std::numeric_limits<std::uint64_t>::max();
+        RecordWriter writer(settings_.json, tails_, {}, piece.offset, out.records());
+        const auto write = [&](const PhraseMatch& match) {
+            if (match.start < begin) return true;  // in the context before the part
+            if (match.start >= end) return false;  // the next piece's
+            writer(moved_back(match, begin));
+            return out.commit();
+        };
+        bool going = true;
+        while (const std::optional<std::string> bytes = work_.take_fed(feed, end)) {
+            if (!going) continue;
+            const std::uint64_t bytes_start = fed;
+            fed += bytes->size();
+            if (fed > begin) held.append(*bytes, begin > bytes_start ? begin - bytes_start : 0);
+            writer.slide(held, held_start);
+            going = stream.feed(*bytes, write);
+            if (stream.scanned_until() <= begin + held_start) continue;
+            const std::optional<std::size_t> keep_from =
+                character_start(held, static_cast<std::size_t>(stream.scanned_until() - begin - held_start));
+            if (!keep_from) continue;
+            writer.count_to(held_start + *keep_from);
+            held.erase(0, *keep_from);
+            held_start += *keep_from;
+            writer.slide(held, held_start);
+        }
+        if (going) {
+            writer.slide(held, held_start);
+            stream.finish(write);
+        }
+        if (end == std::numeric_limits<std::uint64_t>::max()) return 0;  // the input's last part
+        return writer.line_feeds_before(static_cast<std::size_t>(end - begin));
+    }
+
+    OrderedWork& work_;
+    const ScanSettings& settings_;
+    RecordTails tails_;
+};
+
+// Writes the records of the oldest piece in order, each input's lines
+// counted on from piece to piece, and an input's message where it stands.
+class Writer {
+public:
+    explicit Writer(Output& output) : output_(output) {}
+
+    void write(const OrderedWork::Taken& taken) {
+        OrderedWork::Slot& slot = *taken.slot;
+        const Piece& piece = slot.piece;
+        if (!slot.writing) {
+            slot.writing = true;
+            if (piece.starts_input) lines_before_ = 0;
+        }
+        for (const Records& records : taken.records) {
+            found_ = found_ || !records.marks.empty();
+            write_records(output_, piece.input->lead, lines_before_, records);
+        }
+        if (!taken.finished) return;
+        lines_before_ += slot.line_feeds;
+        if (const auto* unreadable = std::get_if<Unreadable>(&piece.what)) {
+            // What was found before comes first.
+            output_.flush();
+            print_error(piece.input->shown + ": " + std::strerror(unreadable->error));
+            failed_ = true;
+        }
+    }
+
+    bool found() const { return found_; }
+    bool failed() const { return failed_; }
+
+private:
+    Output& output_;
+    std::uint64_t lines_before_ = 0;
+    bool found_ = false;
+    bool failed_ = false;
+};
+
+// The worker threads; on the way out, whatever happened, the work is ended
+// and they are waited for.
+class Workers {
+public:
+    Workers(OrderedWork& work, const ScanSettings& settings, unsigned count) : work_(work) {
+        try {
+            for (unsigned i = 0; i < count; ++i) {
+                threads_.emplace_back([&work, &settings] { Worker(work, settings).run(); });
+            }
+        } catch (const std::system_error&) {
+            if (threads_.empty()) throw;  // with fewer threads than asked for, the work goes on
+        }
+    }
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    ~Workers() {
+        work_.abandon();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+private:
+    OrderedWork& work_;
+    std::vector<std::thread> threads_;
+};
+
+unsigned default_jobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, most_jobs); }
 
 }  // namespace
 
@@ -331,45 +245,39 @@ int run_extract(const ExtractCommand& command, CalendarDate now) {
     const std::span<const char* const> files =
         command.files.empty() ? std::span<const char* const>(standard_input)
                               : std::span<const char* const>(command.files);
-    const ScanOptions options{.mode = command.mode};
+    const unsigned jobs = command.jobs.value_or(default_jobs());
+    const ScanSettings settings{{.mode = command.mode}, command.json, now};
+    const Cutting cutting{jobs > 1, piece_size, context_bytes(Locale::PtBr, command.mode), command.json};
 
+    // Two pieces in hand for each thread, and two more: room for a thread
+    // that ends its piece early to take another.
+    OrderedWork work(2 * jobs + 2, held_records);
+    InputPieces inputs(files, command.recursive, cutting);
     Output output(STDOUT_FILENO);
-    RecordTails tails(now, command.json);
-    bool found = false;
-    bool failed = false;
+    Writer writer(output);
     try {
-        for (const char* name : files) {
-            std::variant<InputText, int> input = InputText::open(name);
-            if (const int* error = std::get_if<int>(&input)) {
-                report_unreadable(output, name, *error);
-                failed = true;
+        const Workers workers(work, settings, jobs);
+        for (;;) {
+            OrderedWork::Taken taken;
+            const OrderedWork::Next next = work.next(!inputs.done(), inputs.feeding(), taken);
+            if (next == OrderedWork::Next::Finished) break;
+            if (next == OrderedWork::Next::Write) {
+                writer.write(taken);
                 continue;
             }
-            InputText& opened = std::get<InputText>(input);
-            if (!opened.is_mapped()) {
-                RecordWriter writer(command.json, tails, name, {}, output);
-                if (!scan_stream(opened, options, writer, found)) {
-                    report_unreadable(output, name, errno);
-                    failed = true;
-                }
-                continue;
-            }
-            const std::string_view text = opened.text();
-            set_bus_error_file(shown(name));
-            RecordWriter writer(command.json, tails, name, text, output);
-            for_each_phrase(text, Locale::PtBr, options, [&](const PhraseMatch& match) {
-                found = true;
-                writer(match);
-                return true;
-            });
+            inputs.step(work);
+            if (inputs.done()) work.close();
         }
         output.flush();
     } catch (const WriteFailed& e) {
         print_error(std::string("write error: ") + std::strerror(e.error));
         return 2;
+    } catch (const std::system_error& e) {
+        print_error(std::string("cannot start a thread: ") + e.what());
+        return 2;
     }
-    if (failed) return 2;
-    return found ? 0 : 1;
+    if (writer.failed()) return 2;
+    return writer.found() ? 0 : 1;
 }
 
 }  // namespace quandora::cli

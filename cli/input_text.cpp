@@ -15,8 +15,11 @@
 namespace quandora::cli {
 namespace {
 
-char bus_error_message[2048];
-volatile std::sig_atomic_t bus_error_message_size = 0;
+// Per thread: SIGBUS goes to the thread that touched the page, and each
+// thread names the file it reads. A thread-local of the program itself is
+// at a fixed offset from the thread pointer, safe to read in the handler.
+thread_local char bus_error_message[2048];
+thread_local volatile std::sig_atomic_t bus_error_message_size = 0;
 
 extern "C" void on_bus_error(int) {
     // Only async-signal-safe calls here.

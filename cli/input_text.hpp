@@ -40,7 +40,8 @@ private:
 
 // A mapped file that shrinks while it is read, or fails on the disk, raises
 // SIGBUS. The program then says which file with this message, and exits with
-// status 2, instead of dying silently.
+// status 2, instead of dying silently. Each thread names the file that it
+// reads.
 void install_bus_error_handler();
 void set_bus_error_file(std::string_view shown_name);
 

@@ -6,6 +6,7 @@
 
 #include "grammar.hpp"
 #include "locale_grammar.hpp"
+#include "scan_part.hpp"
 #include "scanning/scan_loop.hpp"
 
 namespace quandora {
@@ -51,9 +52,23 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale, Sc
 }
 
 bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options, PhraseSink on_phrase) {
+    return for_each_phrase_in_part(input, 0, input.size(), locale, options, on_phrase);
+}
+
+std::size_t context_bytes(Locale locale, ScanMode mode) {
+    return with_language(locale, [&]<class Language>(std::type_identity<Language>) {
+        return scanning::context_bytes<Language>(mode);
+    });
+}
+
+// Beside for_each_phrase, which scans a whole text as one part, so that the
+// scan is compiled once for both.
+bool for_each_phrase_in_part(std::string_view text, std::size_t begin, std::size_t end, Locale locale,
+                             ScanOptions options, PhraseSink on_phrase) {
     return with_language(locale, [&]<class Language>(std::type_identity<Language>) {
         using Entry = typename Language::Entry;
-        return scanning::scan_with<Language>(input, options.mode, scanning::fastest_search<Entry::prefixes>(),
+        return scanning::scan_part<Language>(text, begin, end, options.mode,
+                                             scanning::fastest_search<Entry::prefixes>(),
                                              scanning::StartFinder<Entry::prefixes>::max_window_blocks, on_phrase);
     });
 }

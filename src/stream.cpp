@@ -10,22 +10,6 @@
 namespace quandora {
 namespace {
 
-// How many bytes around a part the mode looks at: none by default, a whole
-// character either side in word mode, and in reader mode the words that the
-// language's test reads.
-template <class Language>
-std::size_t context_bytes(ScanMode mode) {
-    switch (mode) {
-        case ScanMode::WholeWords:
-            return 4;
-        case ScanMode::Reader:
-            return Language::context_bytes;
-        case ScanMode::Anywhere:
-            break;
-    }
-    return 0;
-}
-
 // Whether `byte` can belong to a phrase, in reader mode once folded to lower
 // case. A byte that might be either counts as one, which only puts off a cut.
 template <class Language>
@@ -60,7 +44,7 @@ bool PhraseStream::finish(PhraseSink on_phrase) {
 bool PhraseStream::scan_held(bool last, PhraseSink on_phrase) {
     return with_language(locale_, [&]<class Language>(std::type_identity<Language>) {
         const ScanMode mode = options_.mode;
-        const std::size_t context = context_bytes<Language>(mode);
+        const std::size_t context = scanning::context_bytes<Language>(mode);
         std::size_t cut = held_.size();
         if (!last) {
             // The last byte no phrase holds, looked for among the bytes not

@@ -81,4 +81,21 @@ struct ReaderMode {
     }
 };
 
+// How many bytes either side of a part of a text a scan in `mode` looks at:
+// none by default, a whole character in word mode, and in reader mode the
+// words that the language's test reads. A part scanned with this much of the
+// text around it in view gives what the whole text gives there.
+template <class Language>
+constexpr std::size_t context_bytes(ScanMode mode) {
+    switch (mode) {
+        case ScanMode::WholeWords:
+            return 4;
+        case ScanMode::Reader:
+            return Language::context_bytes;
+        case ScanMode::Anywhere:
+            break;
+    }
+    return 0;
+}
+
 }  // namespace quandora::scanning

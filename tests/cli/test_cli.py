@@ -110,6 +110,11 @@ USAGE_ERRORS = [
     (["extract", "--format", "%Y"], "--format is not an option of 'quandora extract'"),
     (["--version=2"], "option '--version' takes no value"),
     (["extract", "--json=yes"], "option '--json' takes no value"),
+    (["extract", "-j", "0"], "invalid number '0' for --jobs: expected 1 to 256"),
+    (["extract", "-j257"], "invalid number '257' for --jobs: expected 1 to 256"),
+    (["extract", "--jobs=2x"], "invalid number '2x' for --jobs: expected 1 to 256"),
+    (["extract", "-j", "-1"], "invalid number '-1' for --jobs: expected 1 to 256"),
+    (["extract", "-rj2"], "unknown option '-rj2'"),
 ]
 
 
@@ -138,45 +143,48 @@ def usage(help_text):
 
 
 def listed_options(help_text):
-    """(name, value name or "") of each option in the Options section of --help."""
+    """(short name or "", name, value name or "") of each option in the
+    Options section of --help: "  -j, --jobs N" or "      --now YYYY-MM-DD"."""
     section = help_text.split("\nOptions:\n", 1)[1].split("\n\n", 1)[0]
-    return re.findall(r"^  (--?[a-z]+)(?: ([A-Z][A-Z-]*))?  ", section, re.MULTILINE)
+    return re.findall(r"^  (?:(-[a-z]), |    )(--[a-z]+)(?: ([A-Z][A-Z-]*))?  ", section, re.MULTILINE)
 
 
 def usage_forms(usage):
-    """{form: [option names]}, from the usage lines."""
+    """{form: [option names]}, from the usage lines (a form's line may go on
+    on the next lines)."""
     forms = {}
-    for line in usage.splitlines():
-        after = line.split("quandora", 1)[1]
+    for form in re.split(r"\n(?=.*quandora)", usage):
+        after = form.split("quandora", 1)[1]
         forms["extract" if after.startswith(" extract") else "phrase"] = re.findall(
             r"\[(--[a-z]+)", after)
     return forms
 
 
 # A value of each kind that the help names.
-SAMPLE_VALUES = {"YYYY-MM-DD": "2024-05-15", "FORMAT": "%d"}
+SAMPLE_VALUES = {"YYYY-MM-DD": "2024-05-15", "FORMAT": "%d", "N": "2"}
 
 
 def test_the_parser_knows_every_option_that_the_help_lists(run, help_text, usage):
     options = listed_options(help_text)
-    assert {"--help", "--version"} <= {name for name, _ in options}
+    assert {"--help", "--version", "--jobs"} <= {name for _, name, _ in options}
     for names in usage_forms(usage).values():
-        assert set(names) <= {name for name, _ in options}
-    for name, value_name in options:
-        if value_name:
-            assert value_name in SAMPLE_VALUES
-            message = f"option '{name}' needs a value"
-            args = [name]
-        else:
-            message = f"option '{name}' takes no value"
-            args = [f"{name}=x"]
-        check(run(*args), "",
-              f"quandora: {message}\n{usage}Try 'quandora --help' for more information.\n", 2)
+        assert set(names) <= {name for _, name, _ in options}
+    for short_name, name, value_name in options:
+        for written in filter(None, (name, short_name)):
+            if value_name:
+                assert value_name in SAMPLE_VALUES
+                message = f"option '{written}' needs a value"
+                args = [written]
+            else:
+                message = f"option '{written}' takes no value"
+                args = [f"{written}=x"]
+            check(run(*args), "",
+                  f"quandora: {message}\n{usage}Try 'quandora --help' for more information.\n", 2)
 
 
 def test_each_form_takes_the_options_of_its_usage_line_and_refuses_the_others(
         run, help_text, usage):
-    values = dict(listed_options(help_text))
+    values = {name: value_name for _, name, value_name in listed_options(help_text)}
     forms = usage_forms(usage)
     misplaced = {"phrase": "is an option of 'quandora extract' only",
                  "extract": "is not an option of 'quandora extract'"}
@@ -194,7 +202,7 @@ def test_each_form_takes_the_options_of_its_usage_line_and_refuses_the_others(
 
 def test_the_manual_shows_the_usage_lines(usage):
     manual = (Path(__file__).parents[2] / "docs" / "command.md").read_text()
-    synopsis = manual.split("```\n", 2)[1].splitlines()
+    synopsis = [line.strip() for line in manual.split("```\n", 2)[1].splitlines()]
     lines = [line.strip().removeprefix("Usage: ") for line in usage.splitlines()]
     assert synopsis[: len(lines)] == lines
 

@@ -5,8 +5,8 @@
 // way the scanner finds candidates (every search this machine can run, and
 // scanning in pieces) must give the same. Word mode is compared with a plain
 // loop of its own in the same way, reader mode with word mode, a stream fed
-// in pieces with the whole text, and the text held as code units of each
-// width, as a str holds it, with its UTF-8.
+// in pieces, or parts cut at line feeds, with the whole text, and the text
+// held as code units of each width, as a str holds it, with its UTF-8.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "quandora/stream.hpp"
 #include "report_check.hpp"
 #include "scan_in_pieces.hpp"
+#include "scan_part.hpp"
 #include "scanning/letter_case.hpp"
 #include "scanning/scan_loop.hpp"
 #include "words.hpp"
@@ -477,6 +478,31 @@ void check_code_units(std::string_view text, bool valid, const std::vector<Phras
     check_encoders(pairs);
 }
 
+// The text cut just after each line feed, each part scanned apart with only
+// context_bytes() of the text on either side in view, gives the phrases of
+// the whole text, in each mode: what the command's threads rely on.
+void check_parts(std::string_view text) {
+    if (text.size() > piece_check_limit) return;
+    for (const ScanMode mode : {ScanMode::Anywhere, ScanMode::WholeWords, ScanMode::Reader}) {
+        const std::size_t context = context_bytes(Locale::PtBr, mode);
+        std::vector<PhraseMatch> in_parts;
+        for (std::size_t begin = 0; begin < text.size();) {
+            const std::size_t line_feed = text.find('\n', begin);
+            const std::size_t end = line_feed == std::string_view::npos ? text.size() : line_feed + 1;
+            const std::size_t from = begin > context ? begin - context : 0;
+            const std::string window(text.substr(from, end + context - from));
+            FUZZ_CHECK(for_each_phrase_in_part(window, begin - from, end - from, Locale::PtBr,
+                                               ScanOptions{.mode = mode}, [&](const PhraseMatch& match) {
+                                                   in_parts.push_back({match.expr, from + match.start,
+                                                                       from + match.end});
+                                                   return true;
+                                               }));
+            begin = end;
+        }
+        FUZZ_CHECK(in_parts == scan(text, Locale::PtBr, ScanOptions{.mode = mode}));
+    }
+}
+
 bool same_expressions(const std::vector<HumanDateExpr>& extracted,
                       const std::vector<PhraseMatch>& found) {
     return std::equal(extracted.begin(), extracted.end(), found.begin(), found.end(),
@@ -517,5 +543,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_reader_scan(text);
     check_streams(text);
     check_code_units(text, valid, found);
+    check_parts(text);
     return 0;
 }

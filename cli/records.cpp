@@ -1,0 +1,206 @@
+#include "records.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <variant>
+
+#include "dates.hpp"
+#include "names.hpp"
+#include "quandora/resolve.hpp"
+#include "text_escape.hpp"
+
+namespace quandora::cli {
+namespace {
+
+using text_position::LineColumn;
+
+void append_decimal(std::string& out, std::uint64_t value) {
+    char digits[20];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, written.ptr);
+}
+
+// The numbers of a record with their labels, put together on the stack so
+// that the output buffer takes them in one piece.
+class NumberFields {
+public:
+    NumberFields& add(std::string_view label) {
+        const auto room = static_cast<std::size_t>(std::end(text_) - end_);
+        end_ = std::copy_n(label.begin(), std::min(label.size(), room), end_);
+        return *this;
+    }
+    NumberFields& add(std::string_view label, std::uint64_t value) {
+        add(label);
+        end_ = std::to_chars(end_, std::end(text_), value).ptr;
+        return *this;
+    }
+    std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
+
+private:
+    char text_[160];  // room for four labels of up to 12 bytes and four 20-digit numbers
+    char* end_ = text_;
+};
+
+// The expression as an object of its kind and fields, named as in the C++ API.
+struct ExprJson {
+    std::string& out;
+
+    // {"kind":"KIND", the fields then follow, each after a comma.
+    void open(std::string_view kind) const {
+        out += "{\"kind\":\"";
+        out += kind;
+        out += '"';
+    }
+    void field(std::string_view name, std::string_view value) const {
+        out += ",\"";
+        out += name;
+        out += "\":\"";
+        out += value;
+        out += '"';
+    }
+    void field(std::string_view name, std::uint64_t value) const {
+        out += ",\"";
+        out += name;
+        out += "\":";
+        append_decimal(out, value);
+    }
+
+    void operator()(const RelativeDay& e) const {
+        open("RelativeDay");
+        field("day", enumerator_name(e.kind));
+        out += '}';
+    }
+    void operator()(const InNDays& e) const {
+        open("InNDays");
+        field("count", e.count);
+        out += '}';
+    }
+    void operator()(const ThisWeekWeekday& e) const {
+        open("ThisWeekWeekday");
+        field("weekday", names_of(e.weekday).enumerator);
+        out += '}';
+    }
+    void operator()(const NextWeekWeekday& e) const {
+        open("NextWeekWeekday");
+        field("weekday", names_of(e.weekday).enumerator);
+        out += '}';
+    }
+    void operator()(const OrdinalWeekdayOfMonth& e) const {
+        open("OrdinalWeekdayOfMonth");
+        field("ordinal", std::uint64_t{e.ordinal});
+        field("weekday", names_of(e.weekday).enumerator);
+        field("month", names_of(e.month).enumerator);
+        out += '}';
+    }
+};
+
+// The payload of an expression as one number, for hashing.
+struct PayloadBits {
+    std::uint64_t operator()(const RelativeDay& e) const { return static_cast<unsigned>(e.kind); }
+    std::uint64_t operator()(const InNDays& e) const { return e.count; }
+    std::uint64_t operator()(const ThisWeekWeekday& e) const {
+        return static_cast<unsigned>(e.weekday);
+    }
+    std::uint64_t operator()(const NextWeekWeekday& e) const {
+        return static_cast<unsigned>(e.weekday);
+    }
+    std::uint64_t operator()(const OrdinalWeekdayOfMonth& e) const {
+        return std::uint64_t{e.ordinal} << 16 | static_cast<unsigned>(e.weekday) << 8 |
+               static_cast<unsigned>(e.month);
+    }
+};
+
+void write_text_tail(std::string& out, const HumanDateExpr& expr, CalendarDate now) {
+    const std::variant<CalendarDate, NoDate> date = printable_date(relative_to(expr, now));
+    if (const auto* day = std::get_if<CalendarDate>(&date)) {
+        append_iso(out, *day);
+    } else {
+        out += std::get<NoDate>(date) == NoDate::Absent ? "-" : "out-of-range";
+    }
+    out += '\n';
+}
+
+void write_json_tail(std::string& out, const HumanDateExpr& expr, CalendarDate now) {
+    out += ",\"expr\":";
+    std::visit(ExprJson{out}, expr);
+    const std::variant<CalendarDate, NoDate> date = printable_date(relative_to(expr, now));
+    if (const auto* day = std::get_if<CalendarDate>(&date)) {
+        out += ",\"date\":\"";
+        append_iso(out, *day);
+        out += "\",\"status\":\"ok\"}\n";
+    } else {
+        out += ",\"date\":null,\"status\":\"";
+        out += std::get<NoDate>(date) == NoDate::Absent ? "absent" : "out_of_range";
+        out += "\"}\n";
+    }
+}
+
+}  // namespace
+
+// FILE:LINE:COLUMN: TEXT<tab>DATE, or {"file":FILE,"line":LINE,...}.
+std::string record_lead(std::string_view file_name, bool json) {
+    std::string lead;
+    if (json) {
+        lead = "{\"file\":";
+        append_json_string(lead, file_name);
+        lead += ",\"line\":";
+    } else {
+        append_shown(lead, file_name);
+        lead += ':';
+    }
+    return lead;
+}
+
+void write_records(Output& output, std::string_view lead, std::uint64_t lines_before, const Records& records) {
+    const std::string_view rests = records.rests;
+    std::size_t from = 0;
+    for (const Records::Mark& mark : records.marks) {
+        std::string& out = output.buffer();
+        out += lead;
+        append_decimal(out, lines_before + mark.line);
+        out += rests.substr(from, mark.end - from);
+        from = mark.end;
+        output.commit();
+    }
+}
+
+std::string_view RecordTails::of(const HumanDateExpr& expr) {
+    const std::uint64_t bits = std::visit(PayloadBits{}, expr) ^ std::uint64_t{expr.index()} << 56;
+    Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15u) >> (64 - slot_bits)];
+    if (slot.expr != expr) {
+        slot.expr = expr;
+        slot.tail.clear();
+        json_ ? write_json_tail(slot.tail, expr, now_) : write_text_tail(slot.tail, expr, now_);
+    }
+    return slot.tail;
+}
+
+// The rest of a record, after its line: :COLUMN: TEXT<tab>DATE. The phrase
+// is keywords and blanks, nothing a terminal acts on; it may hold tabs
+// itself, so the date is what follows the last tab. Or for JSON, the fields
+// after "line".
+void RecordWriter::operator()(const PhraseMatch& match) {
+    const std::size_t start = match.start - text_start_;
+    const LineColumn position = positions_.at(start);
+    const std::string_view phrase = text_.substr(start, match.end - match.start);
+    std::string& out = out_.rests;
+    NumberFields numbers;
+    if (json_) {
+        numbers.add(",\"column\":", position.column)
+            .add(",\"start\":", offset_ + match.start)
+            .add(",\"end\":", offset_ + match.end)
+            .add(",\"text\":");
+        out += numbers.text();
+        append_json_string(out, phrase);
+    } else {
+        numbers.add(":", position.column).add(": ");
+        out += numbers.text();
+        out += phrase;
+        out += '\t';
+    }
+    out += tails_.of(match.expr);
+    out_.marks.push_back({out.size(), position.line});
+}
+
+}  // namespace quandora::cli
