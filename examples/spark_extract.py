@@ -46,7 +46,12 @@ def start_session(master=None, name="quandora"):
     # seldom has quandora: "No module named 'quandora'". On a real cluster,
     # set it (or spark.pyspark.python) to the workers' own Python instead.
     os.environ.setdefault("PYSPARK_PYTHON", sys.executable)
-    builder = SparkSession.builder.appName(name).config("spark.ui.enabled", "false")
+    if master and master.startswith("local"):
+        # Everything runs on this machine: nothing to offer to others.
+        os.environ.setdefault("SPARK_LOCAL_IP", "127.0.0.1")
+    builder = (SparkSession.builder.appName(name)
+               .config("spark.ui.enabled", "false")
+               .config("spark.ui.showConsoleProgress", "false"))
     if master:
         builder = builder.master(master)
     spark = builder.getOrCreate()
