@@ -114,4 +114,10 @@ def message_dates_array(texts, sents):
 
 
 def _pylist(values):
-    return values.to_pylist() if hasattr(values, "to_pylist") else list(values)
+    if not isinstance(values, (pa.Array, pa.ChunkedArray)):
+        return list(values)
+    if pa.types.is_date32(values.type):
+        # Through NumPy, several times quicker than to_pylist, which makes
+        # each date in Python; a null comes out as None all the same.
+        return values.to_numpy(zero_copy_only=False).astype(object).tolist()
+    return values.to_pylist()
