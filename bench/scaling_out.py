@@ -123,6 +123,48 @@ def best_of(repeats, job):
 
 # ---- engines, each in a process of its own ----------------------------------
 
+def cpu_seconds():
+    """CPU seconds of this process and its descendants, the JVM's ("java")
+    apart from the rest, read from /proc. A process that ended counts in
+    its parent once reaped."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    parent, used = {}, {}
+    for entry in os.scandir("/proc"):
+        if not entry.name.isdigit():
+            continue
+        try:
+            stat = pathlib.Path(entry.path, "stat").read_text()
+        except OSError:
+            continue
+        name, fields = stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:].split()
+        pid = int(entry.name)
+        parent[pid] = int(fields[1])
+        used[pid] = (name, sum(map(int, fields[11:15])) / ticks)  # utime stime cutime cstime
+    ours, total = {os.getpid()}, {"java": 0.0, "other": 0.0}
+    for pid in sorted(parent):  # a child's number is seldom below its parent's; check all
+        chain, at = [], pid
+        while at in parent and at not in ours and at > 1:
+            chain.append(at)
+            at = parent[at]
+        if at in ours:
+            ours.update(chain)
+    for pid in ours:
+        if pid in used:
+            name, seconds = used[pid]
+            total["java" if name == "java" else "other"] += seconds
+    return total
+
+
+def jvm_share(job):
+    """Runs job; the JVM's part of the CPU time it took, all processes
+    counted."""
+    before = cpu_seconds()
+    job()
+    after = cpu_seconds()
+    java, other = (after[kind] - before[kind] for kind in ("java", "other"))
+    return java / (java + other) if java + other else 0.0
+
+
 def run_spark(master, paths, table, command, repeats, scratch):
     import spark_extract
 
@@ -131,14 +173,23 @@ def run_spark(master, paths, table, command, repeats, scratch):
     width = spark.sparkContext.defaultParallelism
     spark.sparkContext.parallelize(range(width), width).map(abs).count()  # the workers started
     startup = time.perf_counter() - begun
+    result = {"startup": startup}
+
+    def files():
+        spark_extract.file_finds(spark, paths, REFERENCE, command) \
+            .write.mode("overwrite").parquet(scratch + "/finds")
+
+    def messages():
+        spark_extract.with_message_dates(spark.read.parquet(table)) \
+            .write.mode("overwrite").parquet(scratch + "/messages")
+
     try:
-        files = best_of(repeats, lambda: spark_extract.file_finds(
-            spark, paths, REFERENCE, command).write.mode("overwrite").parquet(scratch + "/finds"))
-        messages = best_of(repeats, lambda: spark_extract.with_message_dates(
-            spark.read.parquet(table)).write.mode("overwrite").parquet(scratch + "/messages"))
+        for name, job in (("files", files), ("messages", messages)):
+            result[name] = best_of(repeats, job)
+            result[name + " jvm"] = jvm_share(job)
     finally:
         spark.stop()
-    return {"startup": startup, "files": files, "messages": messages}
+    return result
 
 
 def run_dask(workers, paths, table, command, repeats, scratch):
@@ -256,7 +307,7 @@ def main():
                                                         check=False)), by_command)
             else:
                 rows.append(("files", "quandora extract -j 1, -j 2", None, None, "skipped"))
-        startups = []
+        startups, shares = [], []
         for engine, label in (("spark", "Spark local[{}]"), ("dask", "Dask, {} workers")):
             if engine not in wanted:
                 continue
@@ -265,12 +316,17 @@ def main():
                                          repeats, str(folder / "out"))
                 name = label.format(width)
                 startups.append(f"{name} {timing['startup']:.1f} s")
+                if "files jvm" in timing:
+                    shares.append(f"{name}: {timing['files jvm']:.0%} of the files job, "
+                                  f"{timing['messages jvm']:.0%} of the messages job")
                 add("files", name, width, timing["files"], by_command)
                 add("messages", name, width, timing["messages"], messages_base)
         print_table(rows, baselines, size)
         if startups:
             print("\nstart-up (session or cluster, and its workers' first task): "
                   + "; ".join(startups))
+        if shares:
+            print("the JVM's part of the CPU time (one more run of each job): " + "; ".join(shares))
 
 
 def print_table(rows, baselines, size):
