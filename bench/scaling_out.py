@@ -72,18 +72,17 @@ def make_corpus(folder, size, files):
 
 
 def write_messages(text, copies, path):
-    """Each line a message, sent on one of 1000 days, a row group of 64 Ki."""
+    """Each line a message, sent on one of 1000 days, in row groups of
+    128 Ki rows (one write of many small tables would give a row group for
+    each, and Dask a partition for each)."""
     import pyarrow as pa
     import pyarrow.parquet as pq
 
     lines = text.split("\n")
     first = datetime.date(2020, 1, 1)
     days = [first + datetime.timedelta(days=n % 1000) for n in range(len(lines))]
-    schema = pa.schema([("text", pa.string()), ("sent", pa.date32())])
-    chunk = pa.table({"text": lines, "sent": pa.array(days, pa.date32())}, schema=schema)
-    with pq.ParquetWriter(path, schema) as writer:
-        for _ in range(copies):
-            writer.write_table(chunk, row_group_size=64 * 1024)
+    chunk = pa.table({"text": lines, "sent": pa.array(days, pa.date32())})
+    pq.write_table(pa.concat_tables([chunk] * copies), path, row_group_size=128 * 1024)
 
 
 # ---- one process ----------------------------------------------------------------
@@ -276,7 +275,7 @@ def main():
         paths, table, size = make_corpus(folder, args.size_mb * MB, args.files)
         print(f"corpus: {size / MB:.0f} MB in {len(paths)} files, and as "
               f"{os.path.getsize(table) / MB:.0f} MB of Parquet messages; "
-              f"{os.cpu_count()} cores", flush=True)
+              f"{os.cpu_count()} cores, load average {os.getloadavg()[0]:.1f}", flush=True)
         repeats = args.repeats
         in_process = "one process, module per file"
         by_command = "one process, command per file"
