@@ -21,8 +21,9 @@ phrase can fail the job.
 
 Without --scheduler it starts a LocalCluster of N worker processes (default
 2), one thread each: quandora holds the interpreter's lock, so threads would
-take turns. Needs dask[distributed], pandas, pyarrow, and quandora installed
-for the Python the workers run.
+take turns. Needs dask[distributed], pandas and pyarrow (run with dask
+2026.11, pandas 2.3, pyarrow 26), and quandora installed for the Python the
+workers run.
 """
 
 import argparse

@@ -18,8 +18,8 @@ or "out_of_range" (after the year 9999: date null); a text without a phrase
 gives an empty list. So none of the three is mistaken for another, and no
 phrase can fail the job.
 
-Needs pyspark (4.0 or later, with pyarrow), Java 17 or later, and quandora
-installed for the Python the workers run. --master defaults to Spark's own
+Needs pyspark and pyarrow (run with pyspark 4.3, pyarrow 26), Java 17 or
+later, and quandora installed for the Python the workers run. --master defaults to Spark's own
 choice (local[*] when run with python, whatever spark-submit says).
 """
 
