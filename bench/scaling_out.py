@@ -14,17 +14,18 @@ repeated, in a temporary folder, two ways:
 
 - files: FILES files of text. Every phrase of every file with its date:
   through the module (per line, as examples/parallel_extract.py reads, and
-  per file), through the command (one run per file in turn, as the cluster
-  examples' workers run it; `quandora extract -j N`, when the command has
-  -j), and through examples/spark_extract.py and examples/dask_extract.py;
+  per file), through the command (one run per file in turn, its JSON read
+  as the cluster examples' workers read it; `quandora extract -j N` over all
+  the files, its JSON to /dev/null, when the command has -j), and through
+  examples/spark_extract.py and examples/dask_extract.py;
 - messages: a Parquet table of the same text, a line per message, each with
   its own reference date; the dates of each message as a new column, through
   the module in one process and through the two examples.
 
 Each engine runs in a process of its own: its start-up is timed apart, then
 each job REPEATS times, and the best is kept (the first pays for starting
-the workers). MB/s counts the corpus's bytes; speed-up is against the
-one-process row named in its last column. Spark's local[N] and Dask's N
+the workers). MB/s counts the corpus's bytes; speed-up is against the row
+named in its last column. Spark's local[N] and Dask's N
 workers give N cores; the machine's other work shares them too. A
 benchmark, not a test: it asserts nothing. Run it on a quiet machine.
 """
@@ -298,12 +299,14 @@ def main():
             add("files", by_command, 1, best_of(repeats, lambda: command_per_file(paths, command)))
         if "command" in wanted:
             if command_has_jobs(command):
+                # The command alone, its JSON read by nobody: against itself.
                 for jobs in (1, 2):
                     argv = [command, "extract", "-j", str(jobs), "--json",
                             "--now", REFERENCE.isoformat(), "--", *paths]
                     add("files", f"quandora extract -j {jobs}", jobs, best_of(
                         repeats, lambda: subprocess.run(argv, stdout=subprocess.DEVNULL,
-                                                        check=False)), by_command)
+                                                        check=False)),
+                        None if jobs == 1 else "quandora extract -j 1")
             else:
                 rows.append(("files", "quandora extract -j 1, -j 2", None, None, "skipped"))
         startups, shares = [], []
