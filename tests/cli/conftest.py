@@ -39,3 +39,23 @@ def run(program):
         )
 
     return run
+
+
+@pytest.fixture
+def peak_memory(program):
+    """peak_memory(args, writer_script) -> the peak resident memory in KB of
+    `quandora extract --now 2024-05-15 ARGS` reading, from a pipe, what the
+    Python program `writer_script` writes. The peak counts the interpreter
+    that started the process: only a difference of two tells."""
+
+    def measure(args, writer_script):
+        writer = subprocess.Popen(["python3", "-c", writer_script], stdout=subprocess.PIPE)
+        reader = subprocess.Popen([program, "extract", "--now", "2024-05-15", *args], stdin=writer.stdout,
+                                  stdout=subprocess.DEVNULL)
+        writer.stdout.close()
+        _, status, usage = os.wait4(reader.pid, 0)
+        writer.wait()
+        assert os.waitstatus_to_exitcode(status) == 0
+        return usage.ru_maxrss
+
+    return measure

@@ -176,18 +176,7 @@ def test_a_stream_with_lines_longer_than_a_piece(program, tmp_path, mode):
     assert piped(program, path, "-j5", *mode) == piped(program, path, "-j1", *mode)
 
 
-def peak_memory(program, args, writer_script):
-    writer = subprocess.Popen(["python3", "-c", writer_script], stdout=subprocess.PIPE)
-    reader = subprocess.Popen([program, "extract", "--now", "2024-05-15", *args], stdin=writer.stdout,
-                              stdout=subprocess.DEVNULL)
-    writer.stdout.close()
-    _, status, usage = os.wait4(reader.pid, 0)
-    writer.wait()
-    assert os.waitstatus_to_exitcode(status) == 0
-    return usage.ru_maxrss
-
-
-def test_memory_stays_flat_on_a_long_stream_in_pieces(program):
+def test_memory_stays_flat_on_a_long_stream_in_pieces(peak_memory):
     def lines_of(size):
         line = "Reunião na terça, HOJE não; amanhã talvez, daqui 3 dias sim.\n".encode()
         return (f"import sys\nline = {line!r} * 20000\nleft = {size}\n"
@@ -195,20 +184,20 @@ def test_memory_stays_flat_on_a_long_stream_in_pieces(program):
 
     # The peak of the process counts the interpreter that started it: only a
     # difference tells.
-    short = peak_memory(program, ["-j2"], lines_of(4 * PIECE))
-    long = peak_memory(program, ["-j2"], lines_of(96 * PIECE))
+    short = peak_memory(["-j2"], lines_of(4 * PIECE))
+    long = peak_memory(["-j2"], lines_of(96 * PIECE))
     # Twenty-four times the text, and the same memory give or take a few pieces.
     assert long - short < 16 * 1024, (short, long)
 
 
-def test_memory_stays_flat_over_many_files(program, tmp_path):
+def test_memory_stays_flat_over_many_files(peak_memory, tmp_path):
     for i in range(2000):
         (tmp_path / f"{i:04}.txt").write_bytes(b"hoje e amanh\xc3\xa3\n" * 50)
 
     def peak(count):
         script = f"import sys\nsys.stdout.write({'hoje '!r})"
         names = [f"{i:04}.txt" for i in range(count)]
-        return peak_memory(program, ["-j4", "-", *[str(tmp_path / name) for name in names]], script)
+        return peak_memory(["-j4", "-", *[str(tmp_path / name) for name in names]], script)
 
     assert peak(2000) - peak(100) < 4 * 1024
 

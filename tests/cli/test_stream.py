@@ -2,7 +2,6 @@
 exactly what the same bytes give as a file, in every mode."""
 
 import json
-import os
 import random
 import subprocess
 
@@ -44,26 +43,17 @@ def test_a_pipe_gives_what_the_file_gives(program, tmp_path, mode):
     assert len(records(from_file)) > 1000
 
 
-def peak_memory_of(program, stream_bytes):
-    """The peak resident memory in KB of `quandora extract` reading that
-    many bytes of text with phrases from a pipe."""
+def text_with_phrases(stream_bytes):
+    """A Python program writing that many bytes of text with phrases."""
     line = "Reunião na terça, HOJE não; amanhã talvez, daqui 3 dias sim.\n".encode()
-    script = (f"import sys\nline = {line!r}\nleft = {stream_bytes}\n"
-              "while left > 0:\n    chunk = line * 20000\n    sys.stdout.buffer.write(chunk[:left])\n"
-              "    left -= len(chunk)\n")
-    writer = subprocess.Popen(["python3", "-c", script], stdout=subprocess.PIPE)
-    reader = subprocess.Popen([program, "extract", "--now", "2024-05-15"], stdin=writer.stdout,
-                              stdout=subprocess.DEVNULL)
-    writer.stdout.close()
-    _, status, usage = os.wait4(reader.pid, 0)
-    writer.wait()
-    assert os.waitstatus_to_exitcode(status) == 0
-    return usage.ru_maxrss
+    return (f"import sys\nline = {line!r}\nleft = {stream_bytes}\n"
+            "while left > 0:\n    chunk = line * 20000\n    sys.stdout.buffer.write(chunk[:left])\n"
+            "    left -= len(chunk)\n")
 
 
-def test_memory_stays_flat_on_a_long_stream(program):
-    short = peak_memory_of(program, 2 * 1024 * 1024)
-    long = peak_memory_of(program, 32 * 1024 * 1024)
+def test_memory_stays_flat_on_a_long_stream(peak_memory):
+    short = peak_memory([], text_with_phrases(2 * 1024 * 1024))
+    long = peak_memory([], text_with_phrases(32 * 1024 * 1024))
     # Sixteen times the text, and the same memory give or take a piece.
     assert long - short < 8 * 1024, (short, long)
 
