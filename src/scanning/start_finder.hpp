@@ -26,6 +26,16 @@ struct Start {
 // no branch per position, and each mark is then tested exactly: the branches
 // that remain are about one per mark, rather than one per block plus one per
 // mark.
+//
+// The marks of a window are tested as soon as it is marked, and the starts
+// among them listed in order; asking for the next start then steps along the
+// list. Tested on demand, each start hung on the position asked from, which
+// comes out of the grammar's reading of the phrase before: in a text dense
+// with phrases, the reading of one phrase, the search for the next start and
+// its test (four dependent table reads) made one long chain per phrase. A
+// step along the list depends only on a comparison, which the processor
+// predicts, so the reading of the next phrase can begin while the last one is
+// still being read.
 template <const PrefixSet& Set>
 class StartFinder {
 public:
@@ -37,24 +47,12 @@ public:
 
     // The first start at or after `pos`, or {text.size(), 0}.
     Start next(std::size_t pos) {
-        const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
         for (;;) {
             if (pos < begin_ || pos >= begin_ + 64 * marked_blocks_) {
                 if (!mark_from(pos)) return next_in_tail(pos);
             }
-            const std::size_t offset = pos - begin_;
-            std::size_t b = offset / 64;
-            std::uint64_t mask = masks_[b] & (~std::uint64_t{0} << (offset % 64));
-            for (;;) {
-                while (mask == 0) {
-                    if (++b == marked_blocks_) break;
-                    mask = masks_[b];
-                }
-                if (mask == 0) break;
-                const std::size_t at = begin_ + 64 * b + static_cast<std::size_t>(std::countr_zero(mask));
-                if (const PrefixSet::Kinds kinds = exact.kinds_at(p + at)) return {at, kinds};
-                mask &= mask - 1;
-            }
+            while (listed_ < count_ && begin_ + offsets_[listed_] < pos) ++listed_;
+            if (listed_ < count_) return {begin_ + offsets_[listed_], kinds_[listed_]};
             pos = begin_ + 64 * marked_blocks_;
         }
     }
@@ -62,14 +60,29 @@ public:
 private:
     static constexpr const ScalarTables<Set>& exact = scalar_tables<Set>;
 
-    // Marks the window that begins at pos; false when fewer than 64 positions
-    // with their lookahead are left.
+    // Marks the window that begins at pos, tests each mark and lists the
+    // starts; false when fewer than 64 positions with their lookahead are
+    // left. Every mark is written to the list and kept only if it is a start,
+    // so that the test is not followed by a branch on its outcome.
     bool mark_from(std::size_t pos) {
         if (pos + 64 + lookahead > text_.size()) return false;
         const std::size_t blocks = std::min(window_blocks_, (text_.size() - lookahead - pos) / 64);
-        mark_(reinterpret_cast<const unsigned char*>(text_.data()) + pos, blocks, masks_.data());
+        const auto* window = reinterpret_cast<const unsigned char*>(text_.data()) + pos;
+        mark_(window, blocks, masks_.data());
+        std::size_t count = 0;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            for (std::uint64_t mask = masks_[b]; mask != 0; mask &= mask - 1) {
+                const std::size_t at = 64 * b + static_cast<std::size_t>(std::countr_zero(mask));
+                const PrefixSet::Kinds kinds = exact.kinds_at(window + at);
+                offsets_[count] = static_cast<std::uint16_t>(at);
+                kinds_[count] = kinds;
+                count += kinds != 0;
+            }
+        }
         begin_ = pos;
         marked_blocks_ = blocks;
+        count_ = count;
+        listed_ = 0;
         return true;
     }
 
@@ -93,6 +106,11 @@ private:
     std::size_t begin_ = 0;
     std::size_t marked_blocks_ = 0;
     std::array<std::uint64_t, max_window_blocks> masks_;
+    // The starts of the window, in order: their places in it and their kinds.
+    std::array<std::uint16_t, 64 * max_window_blocks> offsets_;
+    std::array<PrefixSet::Kinds, 64 * max_window_blocks> kinds_;
+    std::size_t count_ = 0;
+    std::size_t listed_ = 0;  // the first start not yet passed
 };
 
 }  // namespace quandora::scanning
