@@ -48,12 +48,12 @@ public:
     // The first start at or after `pos`, or {text.size(), 0}.
     Start next(std::size_t pos) {
         for (;;) {
-            if (pos < begin_ || pos >= begin_ + 64 * marked_blocks_) {
-                if (!mark_from(pos)) return next_in_tail(pos);
+            if (pos < begin_ || pos >= end_) {
+                if (!mark_from(pos)) return next_in_last(pos);
             }
             while (listed_ < count_ && begin_ + offsets_[listed_] < pos) ++listed_;
             if (listed_ < count_) return {begin_ + offsets_[listed_], kinds_[listed_]};
-            pos = begin_ + 64 * marked_blocks_;
+            pos = end_;
         }
     }
 
@@ -61,42 +61,57 @@ private:
     static constexpr const ScalarTables<Set>& exact = scalar_tables<Set>;
 
     // Marks the window that begins at pos, tests each mark and lists the
-    // starts; false when fewer than 64 positions with their lookahead are
-    // left. Every mark is written to the list and kept only if it is a start,
-    // so that the test is not followed by a branch on its outcome.
+    // starts; false when no position with a whole lookahead is left. Fewer
+    // than a block's positions are marked in a copy padded with zeros: a
+    // short message is all such a tail, and one marking costs less than a
+    // test at each of its positions.
     bool mark_from(std::size_t pos) {
-        if (pos + 64 + lookahead > text_.size()) return false;
-        const std::size_t blocks = std::min(window_blocks_, (text_.size() - lookahead - pos) / 64);
-        const auto* window = reinterpret_cast<const unsigned char*>(text_.data()) + pos;
-        mark_(window, blocks, masks_.data());
+        const std::size_t size = text_.size();
+        if (pos + lookahead >= size) return false;
+        const auto* text = reinterpret_cast<const unsigned char*>(text_.data());
+        std::size_t blocks = 1;
+        if (pos + 64 + lookahead <= size) {
+            blocks = std::min(window_blocks_, (size - lookahead - pos) / 64);
+            mark_(text + pos, blocks, masks_.data());
+            list_starts(text + pos, blocks, 64 * blocks);
+            end_ = pos + 64 * blocks;
+        } else {
+            padded_.fill(0);
+            std::copy(text + pos, text + size, padded_.begin());
+            mark_(padded_.data(), 1, masks_.data());
+            end_ = size - lookahead;
+            list_starts(padded_.data(), 1, end_ - pos);
+        }
+        begin_ = pos;
+        return true;
+    }
+
+    // Lists the marks of `blocks` blocks at `window`, the first `length`
+    // positions of which are the text's own, that are starts. Every mark is
+    // written to the list and kept only if it is a start, so that the test
+    // is not followed by a branch on its outcome.
+    void list_starts(const unsigned char* window, std::size_t blocks, std::size_t length) {
         std::size_t count = 0;
         for (std::size_t b = 0; b < blocks; ++b) {
             for (std::uint64_t mask = masks_[b]; mask != 0; mask &= mask - 1) {
                 const std::size_t at = 64 * b + static_cast<std::size_t>(std::countr_zero(mask));
+                if (at >= length) break;
                 const PrefixSet::Kinds kinds = exact.kinds_at(window + at);
                 offsets_[count] = static_cast<std::uint16_t>(at);
                 kinds_[count] = kinds;
                 count += kinds != 0;
             }
         }
-        begin_ = pos;
-        marked_blocks_ = blocks;
         count_ = count;
         listed_ = 0;
-        return true;
     }
 
-    // The last positions, tested one by one. Only the last few, short of a
-    // lookahead, need the test that looks at no more than the bytes left;
-    // short texts are all tail, so the others take the plain one.
-    Start next_in_tail(std::size_t pos) const {
-        const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+    // The last positions, short of a lookahead, tested one by one with the
+    // test that looks at no more than the bytes left.
+    Start next_in_last(std::size_t pos) const {
         const std::size_t size = text_.size();
-        for (; pos + lookahead < size; ++pos)
-            if (const PrefixSet::Kinds kinds = exact.kinds_at(p + pos)) return {pos, kinds};
         for (; pos < size; ++pos)
-            if (const PrefixSet::Kinds kinds = exact.kinds_at(std::string_view(text_.data() + pos, size - pos)))
-                return {pos, kinds};
+            if (const PrefixSet::Kinds kinds = exact.kinds_at(text_.substr(pos))) return {pos, kinds};
         return {size, 0};
     }
 
@@ -104,8 +119,9 @@ private:
     MarkStarts mark_;
     std::size_t window_blocks_;
     std::size_t begin_ = 0;
-    std::size_t marked_blocks_ = 0;
+    std::size_t end_ = 0;  // of the positions listed, from begin_
     std::array<std::uint64_t, max_window_blocks> masks_;
+    std::array<unsigned char, 64 + lookahead> padded_;
     // The starts of the window, in order: their places in it and their kinds.
     std::array<std::uint16_t, 64 * max_window_blocks> offsets_;
     std::array<PrefixSet::Kinds, 64 * max_window_blocks> kinds_;
