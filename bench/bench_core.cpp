@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -172,6 +173,28 @@ void BM_extract_all_fortunes_10MB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_extract_all_fortunes_10MB)->Unit(benchmark::kMillisecond);
+
+// The floor that the scan is measured against: glibc's memchr looking for a
+// byte that the same 10 MB do not hold, so that it reads all of them at the
+// speed of memory and vector loads. Compare its bytes per second with
+// BM_extract_all_fortunes_10MB's.
+void BM_memchr_floor_fortunes_10MB(benchmark::State& state) {
+    if (fortunes().empty()) {
+        state.SkipWithError("/usr/share/games/fortunes/brasil is absent (Debian package fortunes-br)");
+        return;
+    }
+    static const std::string text = repeated_to(fortunes(), ten_mb);
+    static const unsigned char absent = [] {
+        bool held[256] = {};
+        for (const char c : text) held[static_cast<unsigned char>(c)] = true;
+        unsigned b = 1;
+        while (held[b]) ++b;  // a text of all 255 other byte values would need another floor
+        return static_cast<unsigned char>(b);
+    }();
+    for (auto _ : state) benchmark::DoNotOptimize(std::memchr(text.data(), absent, text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_memchr_floor_fortunes_10MB)->Unit(benchmark::kMillisecond);
 
 void BM_scan_foca_guide(benchmark::State& state) {
     if (foca().empty()) {
