@@ -1,8 +1,12 @@
 #include "output.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 
 namespace quandora::cli {
 namespace {
@@ -23,11 +27,26 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Output::Output(int fd) : fd_(fd) { buffer_.reserve(flush_size + 4096); }
+Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(capacity)) {
+    // A pipe takes 64 KB by default: each buffer written would wait for the
+    // reader sixteen times. Where the system allows, the pipe holds one
+    // buffer; where it does not, nothing changes but the speed.
+    struct stat status;
+    if (fstat(fd_, &status) == 0 && S_ISFIFO(status.st_mode)) (void)fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(capacity));
+}
+
+void Output::append(std::string_view bytes) {
+    if (bytes.size() > capacity) {
+        flush();
+        if (!write_all(fd_, bytes)) throw WriteFailed{errno};
+        return;
+    }
+    wrote(std::copy(bytes.begin(), bytes.end(), room(bytes.size())));
+}
 
 void Output::flush() {
-    const bool written = write_all(fd_, buffer_);
-    buffer_.clear();
+    const bool written = write_all(fd_, {buffer_.get(), used_});
+    used_ = 0;
     if (!written) throw WriteFailed{errno};
 }
 

@@ -1,11 +1,11 @@
 #include "records.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <variant>
 
 #include "dates.hpp"
+#include "decimal.hpp"
 #include "names.hpp"
 #include "quandora/resolve.hpp"
 #include "text_escape.hpp"
@@ -16,9 +16,8 @@ namespace {
 using text_position::LineColumn;
 
 void append_decimal(std::string& out, std::uint64_t value) {
-    char digits[20];
-    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
-    out.append(digits, written.ptr);
+    char digits[most_decimal_digits];
+    out.append(digits, put_decimal(digits, value));
 }
 
 // The numbers of a record with their labels, put together on the stack so
@@ -32,7 +31,7 @@ public:
     }
     NumberFields& add(std::string_view label, std::uint64_t value) {
         add(label);
-        end_ = std::to_chars(end_, std::end(text_), value).ptr;
+        end_ = put_decimal(end_, value);
         return *this;
     }
     std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
@@ -156,12 +155,19 @@ void write_records(Output& output, std::string_view lead, std::uint64_t lines_be
     const std::string_view rests = records.rests;
     std::size_t from = 0;
     for (const Records::Mark& mark : records.marks) {
-        std::string& out = output.buffer();
-        out += lead;
-        append_decimal(out, lines_before + mark.line);
-        out += rests.substr(from, mark.end - from);
+        const std::string_view rest = rests.substr(from, mark.end - from);
         from = mark.end;
-        output.commit();
+        const std::uint64_t line = lines_before + mark.line;
+        if (const std::size_t most = lead.size() + most_decimal_digits + rest.size(); most <= Output::capacity) {
+            char* at = std::copy(lead.begin(), lead.end(), output.room(most));
+            at = put_decimal(at, line);
+            output.wrote(std::copy(rest.begin(), rest.end(), at));
+        } else {  // only a file name of many kilobytes makes a record this long
+            char digits[most_decimal_digits];
+            output.append(lead);
+            output.append({digits, put_decimal(digits, line)});
+            output.append(rest);
+        }
     }
 }
 
