@@ -49,6 +49,35 @@ TEST(CountCharacters, CountsEachMaximalSubpartOnce) {
     }
 }
 
+// Every kind of sequence at every place in and across the eight bytes the
+// count takes at once, against a count one sequence at a time: the eight
+// are counted whole only when each of their sequences is sure.
+TEST(CountCharacters, CountsTheSameAtEveryPlaceOfASequence) {
+    const std::string_view sequences[] = {
+        "\xC3\xA3",          // two bytes, as in Portuguese
+        "\xC2\x80", "\xDF\xBF",  // the first and last two-byte characters
+        "\xC0\xAF", "\xC1\xBF",  // overlong forms: two characters each
+        "\xC3",              // a lead without its continuation
+        "\xA3", "\x80\x80",  // continuations without a lead
+        "\xC3\xC3\xA3",      // a lead cut short by another
+        "\xE2\x82\xAC", "\xE2\x82", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF",
+    };
+    const auto one_at_a_time = [](std::string_view text) {
+        std::size_t count = 0;
+        for (std::size_t pos = 0; pos < text.size(); pos += utf8::inspect(text, pos).length) ++count;
+        return count;
+    };
+    for (const std::string_view sequence : sequences) {
+        for (std::size_t before = 0; before <= 9; ++before) {
+            for (const std::string_view after : {"abcdefghij"sv, "\xC3\xA9" "bcdefgh"sv, ""sv}) {
+                const std::string text = std::string(before, 'x') + std::string(sequence) + std::string(after);
+                EXPECT_EQ(text_position::count_characters(text), one_at_a_time(text))
+                    << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
 struct PositionCase {
     std::string_view text;
     std::size_t offset;
