@@ -79,8 +79,8 @@ public:
 
 private:
     // Room for a batch and the record that ends it, so that the records are
-    // not copied as the string grows.
-    void start() { records_.rests.reserve(batch_bytes + 4096); }
+    // not copied as the buffer grows.
+    void start() { records_.rests.room(batch_bytes + 4096); }
 
     OrderedWork& work_;
     OrderedWork::Slot& slot_;

@@ -1,13 +1,19 @@
-// Numbers written in decimal straight into a buffer: a record holds up to
-// four of them, and the library's general conversion, out of line, cost as
-// much as all the rest of writing a record.
+// Bytes and numbers written straight into a buffer that has room for them,
+// the pointer moved on past them: the records are written this way, with one
+// test of room for the whole record.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace quandora::cli {
+
+// Copies `bytes` to `at` and returns the end: a literal's copy, of a size
+// known when compiled, becomes a few moves.
+inline char* put(char* at, std::string_view bytes) { return std::copy(bytes.begin(), bytes.end(), at); }
 
 // The most digits a 64-bit number has.
 inline constexpr int most_decimal_digits = 20;
@@ -43,6 +49,9 @@ inline int decimal_digits(std::uint64_t value) {
     const int below = std::bit_width(odd) * 1233 >> 12;  // 1233 / 4096 is just above log10(2)
     return below + 1 - (odd < powers[below]);
 }
+
+// Numbers in decimal: a record holds up to four, and the library's general
+// conversion, out of line, cost as much as all the rest of writing a record.
 
 // Writes `value` at `at`, without leading zeros, and returns the end.
 inline char* put_decimal(char* at, std::uint64_t value) {
