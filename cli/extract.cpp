@@ -63,7 +63,9 @@ PhraseMatch moved_back(const PhraseMatch& match, std::size_t by) {
 // The records of the piece a worker scans, handed to the writer in batches.
 class Batches {
 public:
-    Batches(OrderedWork& work, OrderedWork::Slot& slot) : work_(work), slot_(slot) { start(); }
+    Batches(OrderedWork& work, OrderedWork::Slot& slot) : work_(work), slot_(slot), records_(work.spare()) {
+        start();
+    }
 
     Records& records() { return records_; }
 

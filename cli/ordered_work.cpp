@@ -105,10 +105,18 @@ void OrderedWork::finish(Slot& slot, Records records, std::uint64_t line_feeds) 
 void OrderedWork::recycle(std::deque<Records>& written) {
     const std::lock_guard hold(lock_);
     for (Records& records : written) {
-        if (spares_.size() == window_) break;
+        if (spare_bytes_ + records.bytes() > held_records_) break;
+        spare_bytes_ += records.bytes();
         spares_.push_back(std::move(records));
     }
     written.clear();
+}
+
+Records OrderedWork::spare() {
+    const std::lock_guard hold(lock_);
+    Records records;
+    refill(records);
+    return records;
 }
 
 void OrderedWork::refill(Records& records) {
@@ -116,6 +124,7 @@ void OrderedWork::refill(Records& records) {
         records = {};
         return;
     }
+    spare_bytes_ -= spares_.back().bytes();
     records = std::move(spares_.back());
     spares_.pop_back();
     records.rests.clear();

@@ -83,6 +83,9 @@ public:
     // The piece is scanned; `line_feeds`: how many it holds.
     void finish(Slot& slot, Records records, std::uint64_t line_feeds);
 
+    // Empty records to fill, in the memory of some written before if any.
+    Records spare();
+
     // Records written, whose memory a worker may fill again: memory already
     // mapped and warm in the cache, where a new batch's would be faulted in
     // page by page.
@@ -113,7 +116,10 @@ private:
     std::condition_variable main_wakes_;
     std::condition_variable workers_wake_;
     std::deque<std::unique_ptr<Slot>> slots_;  // oldest first
-    std::vector<Records> spares_;              // written, at most window_ of them
+    // Written records kept for their memory, as much as one piece may hold
+    // (counted as they were written, which their memory is about).
+    std::vector<Records> spares_;
+    std::size_t spare_bytes_ = 0;
     std::size_t taken_ = 0;                    // slots_[0, taken_) are taken by workers
     bool closed_ = false;
     bool abandoned_ = false;
