@@ -141,7 +141,7 @@ void write_records(Output& output, std::string_view lead, std::uint64_t lines_be
             char* at = std::copy(lead.begin(), lead.end(), output.room(most));
             at = put_decimal(at, line);
             output.wrote(std::copy(rest.begin(), rest.end(), at));
-        } else {  // only a file name of many kilobytes makes a record this long
+        } else {  // a phrase with a megabyte of blanks in it
             char digits[most_decimal_digits];
             output.append(lead);
             output.append({digits, put_decimal(digits, line)});
