@@ -1,11 +1,16 @@
 #include "text_position.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
 #include <string.h>  // memrchr
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "utf8.hpp"
 
@@ -78,6 +83,22 @@ std::size_t count_line_feeds(std::string_view text) {
     constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7Fu;
     std::size_t count = 0;
     std::size_t pos = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where every x86-64 processor can: each line
+    // feed adds one to its byte's lane, and the lanes are added up before
+    // any can pass 255.
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    while (text.size() - pos >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        const std::size_t blocks = std::min<std::size_t>((text.size() - pos) / 16, 255);
+        for (std::size_t i = 0; i < blocks; ++i, pos += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, line_feed));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    }
+#endif
     for (; pos + 8 <= text.size(); pos += 8) {
         const std::uint64_t differ = utf8::load_eight(text.data() + pos) ^ line_feeds;
         const std::uint64_t zero_high = ~(((differ & low_bits) + low_bits) | differ | low_bits);

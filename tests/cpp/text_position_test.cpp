@@ -123,6 +123,23 @@ TEST(LineColumnCounter, CountsLinesAtLineFeedsAndColumnsInCharacters) {
     }
 }
 
+// Line feeds are counted sixteen bytes at a time in lanes that hold up to
+// 255: runs of them longer than that, and of every length around the
+// sixteen and eight byte steps, must count exactly.
+TEST(LineColumnCounter, CountsLongRunsOfLineFeeds) {
+    for (const std::size_t line_feeds : {1u, 7u, 8u, 15u, 16u, 17u, 255u, 256u, 4080u, 4081u, 10000u}) {
+        for (const std::string_view between : {""sv, "a"sv, "abcdefghijklmno\xC3\xA3"sv}) {
+            std::string text;
+            for (std::size_t i = 0; i < line_feeds; ++i) (text += between) += '\n';
+            text += "hoje";
+            const text_position::LineColumn got = text_position::LineColumnCounter(text).at(text.size() - 2);
+            EXPECT_EQ(got.line, line_feeds + 1) << line_feeds << " after " << testing::PrintToString(between);
+            EXPECT_EQ(got.column, 3u);
+            EXPECT_EQ(text_position::line_of(text, text.size()).number, line_feeds + 1);
+        }
+    }
+}
+
 TEST(LeadingAscii, StopsAtTheFirstByteWithItsHighBitSet) {
     const std::string_view eights[] = {"abcdefgh", "\x80" "bcdefgh", "abc\xC3\xA3" "fgh",
                                        "abcdefg\xFF", "\0\0\0\0\0\0\0\0"sv};
