@@ -1,7 +1,5 @@
 #include "output.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,13 +25,7 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(capacity)) {
-    // A pipe takes 64 KB by default: each buffer written would wait for the
-    // reader sixteen times. Where the system allows, the pipe holds one
-    // buffer; where it does not, nothing changes but the speed.
-    struct stat status;
-    if (fstat(fd_, &status) == 0 && S_ISFIFO(status.st_mode)) (void)fcntl(fd_, F_SETPIPE_SZ, static_cast<int>(capacity));
-}
+Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(capacity)) {}
 
 void Output::append(std::string_view bytes) {
     if (bytes.size() > capacity) {

@@ -14,8 +14,8 @@ struct WriteFailed {
 };
 
 // Bytes are copied into the buffer, which goes out in one write once the
-// next bytes do not fit: a reader at the other end of a pipe then wakes once
-// a megabyte rather than once a record.
+// next bytes do not fit: a system call a megabyte, and the records copied in
+// with one test of room each.
 class Output {
 public:
     static constexpr std::size_t capacity = 1 << 20;
