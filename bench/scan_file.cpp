@@ -1,9 +1,12 @@
 // The core's scan over a file already in memory, in MB/s: the figure that the
 // quandora command's extract is measured against.
 //
-//   quandora_scan_file FILE [RUNS] [--words | --reader]
+//   quandora_scan_file FILE [RUNS] [--all | --words | --reader]
 //
-// Prints the median of RUNS scans (default 5) and the number of phrases.
+// --all (the default) is ScanMode::Anywhere, the mode of `quandora extract
+// --all`; --words and --reader are those of `--words` and of the command's
+// default. Prints the median of RUNS scans (default 5) and the number of
+// phrases.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,7 +22,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: quandora_scan_file FILE [RUNS] [--words | --reader]\n");
+        std::fprintf(stderr, "usage: quandora_scan_file FILE [RUNS] [--all | --words | --reader]\n");
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);
@@ -31,10 +34,16 @@ int main(int argc, char** argv) {
     }
     const std::string text = contents.str();
     const int runs = argc > 2 && argv[2][0] != '-' ? std::atoi(argv[2]) : 5;
-    const std::string_view last = argv[argc - 1];
-    const quandora::ScanMode mode = last == "--words"    ? quandora::ScanMode::WholeWords
-                                    : last == "--reader" ? quandora::ScanMode::Reader
-                                                         : quandora::ScanMode::Anywhere;
+    const std::string_view last = argc > 2 ? argv[argc - 1] : "";
+    quandora::ScanMode mode = quandora::ScanMode::Anywhere;
+    if (last == "--words") {
+        mode = quandora::ScanMode::WholeWords;
+    } else if (last == "--reader") {
+        mode = quandora::ScanMode::Reader;
+    } else if (last.starts_with('-') && last != "--all") {
+        std::fprintf(stderr, "quandora_scan_file: unknown mode %s\n", argv[argc - 1]);
+        return 2;
+    }
 
     std::vector<double> seconds;
     std::size_t phrases = 0;

@@ -63,18 +63,27 @@ PhraseMatch moved_back(const PhraseMatch& match, std::size_t by) {
 // The records of the piece a worker scans, handed to the writer in batches.
 class Batches {
 public:
-    Batches(OrderedWork& work, OrderedWork::Slot& slot) : work_(work), slot_(slot) {}
+    Batches(OrderedWork& work, OrderedWork::Slot& slot) : work_(work), slot_(slot), records_(work.spare()) {
+        start();
+    }
 
     Records& records() { return records_; }
 
     // After each record. False when the work is abandoned.
     bool commit() {
-        return records_.bytes() < batch_bytes || work_.hand_over(slot_, std::exchange(records_, {}));
+        if (records_.bytes() < batch_bytes) return true;
+        const bool going = work_.hand_over(slot_, records_);
+        start();
+        return going;
     }
 
     void finish(std::uint64_t line_feeds) { work_.finish(slot_, std::move(records_), line_feeds); }
 
 private:
+    // Room for a batch and the record that ends it, so that the records are
+    // not copied as the buffer grows.
+    void start() { records_.rests.room(batch_bytes + 4096); }
+
     OrderedWork& work_;
     OrderedWork::Slot& slot_;
     Records records_;
@@ -178,9 +187,9 @@ private:
 // counted on from piece to piece, and an input's message where it stands.
 class Writer {
 public:
-    explicit Writer(Output& output) : output_(output) {}
+    Writer(OrderedWork& work, Output& output) : work_(work), output_(output) {}
 
-    void write(const OrderedWork::Taken& taken) {
+    void write(OrderedWork::Taken& taken) {
         OrderedWork::Slot& slot = *taken.slot;
         const Piece& piece = slot.piece;
         if (!slot.writing) {
@@ -191,6 +200,7 @@ public:
             found_ = found_ || !records.marks.empty();
             write_records(output_, piece.input->lead, lines_before_, records);
         }
+        work_.recycle(taken.records);
         if (!taken.finished) return;
         lines_before_ += slot.line_feeds;
         if (const auto* unreadable = std::get_if<Unreadable>(&piece.what)) {
@@ -205,6 +215,7 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    OrderedWork& work_;
     Output& output_;
     std::uint64_t lines_before_ = 0;
     bool found_ = false;
@@ -254,7 +265,7 @@ int run_extract(const ExtractCommand& command, CalendarDate now) {
     OrderedWork work(2 * jobs + 2, held_records);
     InputPieces inputs(files, command.recursive, cutting);
     Output output(STDOUT_FILENO);
-    Writer writer(output);
+    Writer writer(work, output);
     try {
         const Workers workers(work, settings, jobs);
         for (;;) {

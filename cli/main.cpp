@@ -20,8 +20,8 @@ namespace {
 
 int print_to_stdout(std::string_view text) {
     Output output(STDOUT_FILENO);
-    output.buffer() += text;
     try {
+        output.append(text);
         output.flush();
     } catch (const WriteFailed&) {
         print_error("write error");

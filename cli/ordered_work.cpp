@@ -84,10 +84,11 @@ std::optional<std::string> OrderedWork::take_fed(Feed& feed, std::uint64_t& end)
     }
 }
 
-bool OrderedWork::hand_over(Slot& slot, Records records) {
+bool OrderedWork::hand_over(Slot& slot, Records& records) {
     std::unique_lock hold(lock_);
     slot.record_bytes += records.bytes();
     slot.records.push_back(std::move(records));
+    refill(records);
     main_wakes_.notify_all();
     workers_wake_.wait(hold, [&] { return abandoned_ || slot.record_bytes <= held_records_; });
     return !abandoned_;
@@ -99,6 +100,35 @@ void OrderedWork::finish(Slot& slot, Records records, std::uint64_t line_feeds) 
     slot.line_feeds = line_feeds;
     slot.done = true;
     main_wakes_.notify_all();
+}
+
+void OrderedWork::recycle(std::deque<Records>& written) {
+    const std::lock_guard hold(lock_);
+    for (Records& records : written) {
+        if (spare_bytes_ + records.bytes() > held_records_) break;
+        spare_bytes_ += records.bytes();
+        spares_.push_back(std::move(records));
+    }
+    written.clear();
+}
+
+Records OrderedWork::spare() {
+    const std::lock_guard hold(lock_);
+    Records records;
+    refill(records);
+    return records;
+}
+
+void OrderedWork::refill(Records& records) {
+    if (spares_.empty()) {
+        records = {};
+        return;
+    }
+    spare_bytes_ -= spares_.back().bytes();
+    records = std::move(spares_.back());
+    spares_.pop_back();
+    records.rests.clear();
+    records.marks.clear();
 }
 
 void OrderedWork::fail(std::exception_ptr error) {

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pieces.hpp"
 #include "records.hpp"
@@ -75,11 +76,20 @@ public:
     std::optional<std::string> take_fed(Feed& feed, std::uint64_t& end);
 
     // Hands records of a piece to the writer, waiting while too many of its
-    // records are held. False once the work is abandoned.
-    bool hand_over(Slot& slot, Records records);
+    // records are held, and leaves `records` empty to fill again. False once
+    // the work is abandoned.
+    bool hand_over(Slot& slot, Records& records);
 
     // The piece is scanned; `line_feeds`: how many it holds.
     void finish(Slot& slot, Records records, std::uint64_t line_feeds);
+
+    // Empty records to fill, in the memory of some written before if any.
+    Records spare();
+
+    // Records written, whose memory a worker may fill again: memory already
+    // mapped and warm in the cache, where a new batch's would be faulted in
+    // page by page.
+    void recycle(std::deque<Records>& written);
 
     // A worker failed (out of memory): the main thread rethrows it.
     void fail(std::exception_ptr error);
@@ -97,6 +107,8 @@ public:
 
 private:
     bool feed_has_room(const Feed& feed) const { return feed.chunks.size() < 2; }
+    // Empties `records`, keeping its memory, or swaps in a spare one's.
+    void refill(Records& records);
 
     const std::size_t window_;
     const std::size_t held_records_;
@@ -104,6 +116,10 @@ private:
     std::condition_variable main_wakes_;
     std::condition_variable workers_wake_;
     std::deque<std::unique_ptr<Slot>> slots_;  // oldest first
+    // Written records kept for their memory, as much as one piece may hold
+    // (counted as they were written, which their memory is about).
+    std::vector<Records> spares_;
+    std::size_t spare_bytes_ = 0;
     std::size_t taken_ = 0;                    // slots_[0, taken_) are taken by workers
     bool closed_ = false;
     bool abandoned_ = false;

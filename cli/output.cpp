@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 
 namespace quandora::cli {
 namespace {
@@ -23,11 +25,20 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Output::Output(int fd) : fd_(fd) { buffer_.reserve(flush_size + 4096); }
+Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(capacity)) {}
+
+void Output::append(std::string_view bytes) {
+    if (bytes.size() > capacity) {
+        flush();
+        if (!write_all(fd_, bytes)) throw WriteFailed{errno};
+        return;
+    }
+    wrote(std::copy(bytes.begin(), bytes.end(), room(bytes.size())));
+}
 
 void Output::flush() {
-    const bool written = write_all(fd_, buffer_);
-    buffer_.clear();
+    const bool written = write_all(fd_, {buffer_.get(), used_});
+    used_ = 0;
     if (!written) throw WriteFailed{errno};
 }
 

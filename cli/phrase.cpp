@@ -50,10 +50,12 @@ int run_phrase(const PhraseCommand& command, CalendarDate now) {
         }
         return 1;
     }
+    std::string line;
+    append_formatted(line, command.format, std::get<CalendarDate>(date));
+    line += '\n';
     Output output(STDOUT_FILENO);
-    append_formatted(output.buffer(), command.format, std::get<CalendarDate>(date));
-    output.buffer() += '\n';
     try {
+        output.append(line);
         output.flush();
     } catch (const WriteFailed& e) {
         print_error(std::string("write error: ") + std::strerror(e.error));

@@ -1,12 +1,12 @@
 #include "records.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <variant>
 
 #include "dates.hpp"
 #include "names.hpp"
+#include "put.hpp"
 #include "quandora/resolve.hpp"
 #include "text_escape.hpp"
 
@@ -16,31 +16,9 @@ namespace {
 using text_position::LineColumn;
 
 void append_decimal(std::string& out, std::uint64_t value) {
-    char digits[20];
-    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
-    out.append(digits, written.ptr);
+    char digits[most_decimal_digits];
+    out.append(digits, put_decimal(digits, value));
 }
-
-// The numbers of a record with their labels, put together on the stack so
-// that the output buffer takes them in one piece.
-class NumberFields {
-public:
-    NumberFields& add(std::string_view label) {
-        const auto room = static_cast<std::size_t>(std::end(text_) - end_);
-        end_ = std::copy_n(label.begin(), std::min(label.size(), room), end_);
-        return *this;
-    }
-    NumberFields& add(std::string_view label, std::uint64_t value) {
-        add(label);
-        end_ = std::to_chars(end_, std::end(text_), value).ptr;
-        return *this;
-    }
-    std::string_view text() const { return {text_, static_cast<std::size_t>(end_ - text_)}; }
-
-private:
-    char text_[160];  // room for four labels of up to 12 bytes and four 20-digit numbers
-    char* end_ = text_;
-};
 
 // The expression as an object of its kind and fields, named as in the C++ API.
 struct ExprJson {
@@ -153,15 +131,22 @@ std::string record_lead(std::string_view file_name, bool json) {
 }
 
 void write_records(Output& output, std::string_view lead, std::uint64_t lines_before, const Records& records) {
-    const std::string_view rests = records.rests;
+    const std::string_view rests = records.rests.view();
     std::size_t from = 0;
     for (const Records::Mark& mark : records.marks) {
-        std::string& out = output.buffer();
-        out += lead;
-        append_decimal(out, lines_before + mark.line);
-        out += rests.substr(from, mark.end - from);
+        const std::string_view rest = rests.substr(from, mark.end - from);
         from = mark.end;
-        output.commit();
+        const std::uint64_t line = lines_before + mark.line;
+        if (const std::size_t most = lead.size() + most_decimal_digits + rest.size(); most <= Output::capacity) {
+            char* at = std::copy(lead.begin(), lead.end(), output.room(most));
+            at = put_decimal(at, line);
+            output.wrote(std::copy(rest.begin(), rest.end(), at));
+        } else {  // a phrase with a megabyte of blanks in it
+            char digits[most_decimal_digits];
+            output.append(lead);
+            output.append({digits, put_decimal(digits, line)});
+            output.append(rest);
+        }
     }
 }
 
@@ -181,26 +166,37 @@ std::string_view RecordTails::of(const HumanDateExpr& expr) {
 // itself, so the date is what follows the last tab. Or for JSON, the fields
 // after "line".
 void RecordWriter::operator()(const PhraseMatch& match) {
+    // Room for the labels and numbers of a record, which are at most 40 and
+    // four 20-digit numbers.
+    constexpr std::size_t fields_room = 40 + 4 * most_decimal_digits;
     const std::size_t start = match.start - text_start_;
     const LineColumn position = positions_.at(start);
     const std::string_view phrase = text_.substr(start, match.end - match.start);
-    std::string& out = out_.rests;
-    NumberFields numbers;
+    const std::string_view tail = tails_.of(match.expr);
+    RecordBytes& out = out_.rests;
+    char* at;
     if (json_) {
-        numbers.add(",\"column\":", position.column)
-            .add(",\"start\":", offset_ + match.start)
-            .add(",\"end\":", offset_ + match.end)
-            .add(",\"text\":");
-        out += numbers.text();
-        append_json_string(out, phrase);
+        at = out.room(fields_room + json_string_room(phrase.size()) + tail.size());
+        at = put_decimal(put(at, ",\"column\":"), position.column);
+        at = put_decimal(put(at, ",\"start\":"), offset_ + match.start);
+        at = put_decimal(put(at, ",\"end\":"), offset_ + match.end);
+        at = put_json_string(put(at, ",\"text\":"), phrase);
     } else {
-        numbers.add(":", position.column).add(": ");
-        out += numbers.text();
-        out += phrase;
-        out += '\t';
+        at = out.room(fields_room + phrase.size() + 1 + tail.size());
+        at = put(put_decimal(put(at, ":"), position.column), ": ");
+        at = put(at, phrase);
+        *at++ = '\t';
     }
-    out += tails_.of(match.expr);
+    out.wrote(put(at, tail));
     out_.marks.push_back({out.size(), position.line});
+}
+
+void RecordBytes::grow(std::size_t size) {
+    const std::size_t capacity = std::max(size_ + size, 2 * capacity_);
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    std::copy_n(bytes_.get(), size_, bytes.get());
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
 }
 
 }  // namespace quandora::cli

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +22,38 @@
 
 namespace quandora::cli {
 
+// Bytes written through a pointer: room for a whole record is made once,
+// and its fields are copied in with no test of room each.
+class RecordBytes {
+public:
+    // Where the next `size` bytes go; the caller writes them there and hands
+    // the end of what it wrote to wrote().
+    char* room(std::size_t size) {
+        if (capacity_ - size_ < size) grow(size);
+        return bytes_.get() + size_;
+    }
+    void wrote(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
+
+    std::string_view view() const { return {bytes_.get(), size_}; }
+    std::size_t size() const { return size_; }
+    // Keeps the memory, for the next records.
+    void clear() { size_ = 0; }
+
+private:
+    void grow(std::size_t size);
+
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // Records of one piece of an input, without their leads.
 struct Records {
     struct Mark {
         std::size_t end;     // of the record's rest in `rests`
         std::uint64_t line;  // counted from 1 at the start of the piece
     };
-    std::string rests;  // each record from just after its line number, one after another
+    RecordBytes rests;  // each record from just after its line number, one after another
     std::vector<Mark> marks;
 
     std::size_t bytes() const { return rests.size() + marks.size() * sizeof(Mark); }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "put.hpp"
 #include "utf8.hpp"
 
 namespace quandora::cli {
@@ -39,27 +40,24 @@ void append_hex_bytes(std::string& out, std::string_view bytes) {
 }
 
 // A character outside the plain runs: escaped, replaced, or copied.
-void append_json_character(std::string& out, std::string_view raw, bool well_formed) {
-    if (!well_formed) {
-        out += utf8::replacement_character;
-        return;
-    }
+char* put_json_character(char* at, std::string_view raw, bool well_formed) {
+    if (!well_formed) return put(at, utf8::replacement_character);
     switch (raw[0]) {
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
+        case '"': return put(at, "\\\"");
+        case '\\': return put(at, "\\\\");
+        case '\n': return put(at, "\\n");
+        case '\r': return put(at, "\\r");
+        case '\t': return put(at, "\\t");
         default: break;
     }
     const auto byte = static_cast<unsigned char>(raw[0]);
     if (byte < 0x20) {
-        out += "\\u00";
-        out += hex_digits[byte >> 4];
-        out += hex_digits[byte & 0xF];
-        return;
+        at = put(at, "\\u00");
+        *at++ = hex_digits[byte >> 4];
+        *at++ = hex_digits[byte & 0xF];
+        return at;
     }
-    out += raw;
+    return put(at, raw);
 }
 
 }  // namespace
@@ -77,7 +75,13 @@ void append_shown(std::string& out, std::string_view bytes) {
 }
 
 void append_json_string(std::string& out, std::string_view bytes) {
-    out += '"';
+    const std::size_t size = out.size();
+    out.resize(size + json_string_room(bytes.size()));
+    out.resize(static_cast<std::size_t>(put_json_string(out.data() + size, bytes) - out.data()));
+}
+
+char* put_json_string(char* at, std::string_view bytes) {
+    *at++ = '"';
     // Runs of characters that go out as they are (printable ASCII other than
     // the quote and the backslash, and well-formed multi-byte characters) are
     // copied whole; the rest is escaped or replaced one by one.
@@ -94,13 +98,14 @@ void append_json_string(std::string& out, std::string_view bytes) {
             pos += info.length;
             continue;
         }
-        out.append(bytes.substr(run, pos - run));
-        append_json_character(out, bytes.substr(pos, info.length), info.complete);
+        at = put(at, bytes.substr(run, pos - run));
+        at = put_json_character(at, bytes.substr(pos, info.length), info.complete);
         pos += info.length;
         run = pos;
     }
-    out.append(bytes.substr(run));
-    out += '"';
+    at = put(at, bytes.substr(run));
+    *at++ = '"';
+    return at;
 }
 
 void append_terminal_safe(std::string& out, std::string_view text) {

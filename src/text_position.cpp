@@ -1,26 +1,70 @@
 #include "text_position.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include <string.h>  // memrchr
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "utf8.hpp"
 
 namespace quandora::text_position {
 
-// Runs of ASCII go eight bytes at a time.
+namespace {
+
+// The characters of eight bytes that begin a character, when the count is
+// sure without decoding: each byte ASCII, or a two-byte sequence (a lead
+// 0xC2 to 0xDF and one continuation byte) wholly inside the eight. That is
+// every accented letter of Portuguese; anything else is counted a character
+// at a time. Nothing when unsure, or on a big-endian machine.
+std::optional<std::size_t> characters_in_eight(std::uint64_t eight) {
+    if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    const std::uint64_t non_ascii = eight & high;
+    const std::uint64_t bit6 = (eight << 1) & high;
+    const std::uint64_t bit5 = (eight << 2) & high;
+    const std::uint64_t continuations = non_ascii & ~bit6;
+    const std::uint64_t leads = non_ascii & bit6;
+    // Bits 1 to 4 all clear in a lead make 0xC0 or 0xC1, an overlong form.
+    const std::uint64_t low_bits = eight & 0x1E1E1E1E1E1E1E1Eu;
+    const std::uint64_t some_low_bit = (low_bits + 0x7F7F7F7F7F7F7F7Fu) & high;
+    const bool two_byte_leads = (leads & (bit5 | ~some_low_bit)) == 0;
+    // Each continuation right after a lead, and no lead in the last byte.
+    if (!two_byte_leads || leads << 8 != continuations || leads >> 63 != 0) return std::nullopt;
+    // One bit per continuation byte, added up in the top byte.
+    return 8 - static_cast<std::size_t>(((continuations >> 7) * 0x0101010101010101u) >> 56);
+}
+
+}  // namespace
+
+// Runs of ASCII and of two-byte characters go eight bytes at a time.
 std::size_t count_characters(std::string_view text) {
     std::size_t count = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (text.size() - pos >= 8) {
-            const std::size_t ascii = utf8::leading_ascii(utf8::load_eight(text.data() + pos));
+            const std::uint64_t eight = utf8::load_eight(text.data() + pos);
+            if ((eight & 0x8080808080808080u) == 0) {  // the common case, tested first
+                pos += 8;
+                count += 8;
+                continue;
+            }
+            if (const std::optional<std::size_t> characters = characters_in_eight(eight)) {
+                pos += 8;
+                count += *characters;
+                continue;
+            }
+            const std::size_t ascii = utf8::leading_ascii(eight);
             pos += ascii;
             count += ascii;
-            if (ascii == 8) continue;
         }
-        // Short of eight bytes left, or a byte that is not ASCII at pos.
+        // Short of eight bytes left, or a byte at pos that is not ASCII.
         pos += utf8::inspect(text, pos).length;
         ++count;
     }
@@ -39,6 +83,22 @@ std::size_t count_line_feeds(std::string_view text) {
     constexpr std::uint64_t low_bits = 0x7F7F7F7F7F7F7F7Fu;
     std::size_t count = 0;
     std::size_t pos = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where every x86-64 processor can: each line
+    // feed adds one to its byte's lane, and the lanes are added up before
+    // any can pass 255.
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    while (text.size() - pos >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        const std::size_t blocks = std::min<std::size_t>((text.size() - pos) / 16, 255);
+        for (std::size_t i = 0; i < blocks; ++i, pos += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, line_feed));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+    }
+#endif
     for (; pos + 8 <= text.size(); pos += 8) {
         const std::uint64_t differ = utf8::load_eight(text.data() + pos) ^ line_feeds;
         const std::uint64_t zero_high = ~(((differ & low_bits) + low_bits) | differ | low_bits);
@@ -59,14 +119,18 @@ Line line_of(std::string_view text, std::size_t offset) {
     return {1 + line_feeds, static_cast<std::size_t>(last - before.data()) + 1};
 }
 
+// A text with many phrases asks for offsets a few words apart, mostly on
+// the line of the last: memrchr finds that out at once, and the line feeds
+// are counted only when there are some.
 LineColumn LineColumnCounter::at(std::size_t offset) {
-    const std::string_view rest = text_.substr(counted_);
-    const Line line = line_of(rest, offset - counted_);
-    if (line.number > 1) {
-        line_ += line.number - 1;
+    const std::string_view span = text_.substr(counted_, offset - counted_);
+    std::size_t line_start = 0;
+    if (const auto* last = static_cast<const char*>(::memrchr(span.data(), '\n', span.size()))) {
+        line_start = static_cast<std::size_t>(last - span.data()) + 1;
+        line_ += count_line_feeds(span.substr(0, line_start));
         column_ = 0;
     }
-    column_ += count_characters(rest.substr(line.start, offset - counted_ - line.start));
+    column_ += count_characters(span.substr(line_start));
     counted_ = offset;
     return {line_, column_ + 1};
 }

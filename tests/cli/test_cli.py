@@ -408,6 +408,32 @@ def test_named_pipe(run, tmp_path):
     check(result, f"{fifo}:1:1000002: amanhã\t2024-05-16\n", "", 0)
 
 
+@pytest.mark.parametrize("jobs", ["-j1", "-j2"])
+def test_records_longer_than_the_output_buffer_and_across_its_ends(run, tmp_path, jobs):
+    # The output goes out a megabyte at a time: many records of unequal
+    # length end that buffer at every place within a record, and a phrase of
+    # blanks makes one record longer than the whole buffer.
+    lines = [b"hoje amanh\xc3\xa3 " + b"x" * (n % 7) + b" daqui 3 dias" for n in range(40_000)]
+    lines.append(b"x pr\xc3\xb3xima" + b" " * 1_500_000 + b"sexta")
+    lines += [b"%d hoje" % n for n in range(40_000)]
+    path = tmp_path / "many.txt"
+    path.write_bytes(b"\n".join(lines) + b"\n")
+    expected = []
+    for number, line in enumerate(lines[:40_000], 1):
+        expected += [f"{path}:{number}:1: hoje\t2024-05-15\n", f"{path}:{number}:6: amanhã\t2024-05-16\n",
+                     f"{path}:{number}:{14 + (number - 1) % 7}: daqui 3 dias\t2024-05-18\n"]
+    expected.append(f"{path}:40001:3: próxima{' ' * 1_500_000}sexta\t2024-05-24\n")
+    for n in range(40_000):
+        expected.append(f"{path}:{40_002 + n}:{len(str(n)) + 2}: hoje\t2024-05-15\n")
+    check(run("extract", jobs, "--now", "2024-05-15", str(path)), "".join(expected), "", 0)
+
+    records = [json.loads(line) for line in run("extract", jobs, "--json", "--now", "2024-05-15", str(path)).stdout.splitlines()]
+    assert len(records) == 3 * 40_000 + 1 + 40_000
+    long = records[3 * 40_000]
+    assert (long["line"], long["column"], long["text"], long["date"]) == (40_001, 3, f"próxima{' ' * 1_500_000}sexta", "2024-05-24")
+    assert [r["line"] for r in records[-2:]] == [80_000, 80_001]
+
+
 def test_closed_output_pipe(program, tmp_path):
     big = tmp_path / "big.txt"
     big.write_bytes(b"hoje\n" * 200_000)

@@ -49,6 +49,35 @@ TEST(CountCharacters, CountsEachMaximalSubpartOnce) {
     }
 }
 
+// Every kind of sequence at every place in and across the eight bytes the
+// count takes at once, against a count one sequence at a time: the eight
+// are counted whole only when each of their sequences is sure.
+TEST(CountCharacters, CountsTheSameAtEveryPlaceOfASequence) {
+    const std::string_view sequences[] = {
+        "\xC3\xA3",          // two bytes, as in Portuguese
+        "\xC2\x80", "\xDF\xBF",  // the first and last two-byte characters
+        "\xC0\xAF", "\xC1\xBF",  // overlong forms: two characters each
+        "\xC3",              // a lead without its continuation
+        "\xA3", "\x80\x80",  // continuations without a lead
+        "\xC3\xC3\xA3",      // a lead cut short by another
+        "\xE2\x82\xAC", "\xE2\x82", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF",
+    };
+    const auto one_at_a_time = [](std::string_view text) {
+        std::size_t count = 0;
+        for (std::size_t pos = 0; pos < text.size(); pos += utf8::inspect(text, pos).length) ++count;
+        return count;
+    };
+    for (const std::string_view sequence : sequences) {
+        for (std::size_t before = 0; before <= 9; ++before) {
+            for (const std::string_view after : {"abcdefghij"sv, "\xC3\xA9" "bcdefgh"sv, ""sv}) {
+                const std::string text = std::string(before, 'x') + std::string(sequence) + std::string(after);
+                EXPECT_EQ(text_position::count_characters(text), one_at_a_time(text))
+                    << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
 struct PositionCase {
     std::string_view text;
     std::size_t offset;
@@ -91,6 +120,23 @@ TEST(LineColumnCounter, CountsLinesAtLineFeedsAndColumnsInCharacters) {
         EXPECT_EQ(line.number, c.line) << "offset " << c.offset;
         const std::string_view before = c.text.substr(line.start, c.offset - line.start);
         EXPECT_EQ(text_position::count_characters(before) + 1, c.column) << "offset " << c.offset;
+    }
+}
+
+// Line feeds are counted sixteen bytes at a time in lanes that hold up to
+// 255: runs of them longer than that, and of every length around the
+// sixteen and eight byte steps, must count exactly.
+TEST(LineColumnCounter, CountsLongRunsOfLineFeeds) {
+    for (const std::size_t line_feeds : {1u, 7u, 8u, 15u, 16u, 17u, 255u, 256u, 4080u, 4081u, 10000u}) {
+        for (const std::string_view between : {""sv, "a"sv, "abcdefghijklmno\xC3\xA3"sv}) {
+            std::string text;
+            for (std::size_t i = 0; i < line_feeds; ++i) (text += between) += '\n';
+            text += "hoje";
+            const text_position::LineColumn got = text_position::LineColumnCounter(text).at(text.size() - 2);
+            EXPECT_EQ(got.line, line_feeds + 1) << line_feeds << " after " << testing::PrintToString(between);
+            EXPECT_EQ(got.column, 3u);
+            EXPECT_EQ(text_position::line_of(text, text.size()).number, line_feeds + 1);
+        }
     }
 }
 
