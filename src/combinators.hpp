@@ -380,140 +380,89 @@ constexpr ByteSet first_bytes(const KeywordRow<T, MaxSpellings> (&table)[Rows]) 
 // order. Failing keywords consume nothing, so the first keyword of the list
 // that the input begins with is that choice exactly.
 //
-// The keywords that can match are found together, one bit per keyword (bit i
-// for the i-th of the list), from the input's first four bytes: at each of
-// those positions a table gives the keywords that have that byte there or
-// have already ended. What is left after the four lookups is exact for every
-// keyword of up to four bytes, and for a longer one needs only the check of
-// its remaining bytes; the lowest bit left that passes is the first keyword
-// of the list that matches. A keyword table is a few dozen spellings, so one
-// word of bits holds it, and the four tables are indexed by a class of byte
-// (the bytes that begin some keyword, and "any other, or the end of the
-// input") to stay small: about 2 KB for a table of weekdays.
+// A keyword can only match where the input begins with its first byte, so the
+// keywords are kept grouped by first byte, list order kept within each group:
+// one lookup finds the few that can match (none, for most inputs), and the
+// first of them that does is the first of the whole list that does. Within a
+// group one eight-byte comparison turns away almost every keyword.
+//
+// A filter of the candidates by their first four bytes at once, one bit per
+// keyword, was tried: it refused non-phrases no faster and made every keyword
+// that matches cost two table reads per byte, so parsing a phrase of several
+// keywords took up to a third longer.
 template <class T, std::size_t Capacity>
 class OneOf {
 public:
-    using Bits = std::uint64_t;
-    static_assert(Capacity <= 8 * sizeof(Bits), "one bit per keyword");
-    static constexpr std::size_t looked_at = 4;  // bytes filtered through the tables
-    static constexpr std::size_t max_classes = 64;
-
     struct Keyword {
         std::string_view word;
         T value;
-        // The first (up to) sixteen bytes of the word as they lie in memory,
-        // and masks of those that are still to be checked: the first four
-        // are checked by the tables.
-        std::array<std::uint64_t, 2> chunks{};
-        std::array<std::uint64_t, 2> masks{};
+        // The first (up to) eight bytes of the word as they lie in memory,
+        // and a mask of the bytes that belong to the word.
+        std::uint64_t head = 0;
+        std::uint64_t head_mask = 0;
     };
 
     template <class Each>
     constexpr explicit OneOf(Each for_each_keyword) {
+        std::array<std::size_t, 257> group_size{};
+        for_each_keyword([&](std::string_view word, const T&) {
+            // An empty keyword would match everywhere and consume nothing:
+            // a compile-time error.
+            if (word.empty()) throw "an empty keyword";
+            ++group_size[static_cast<unsigned char>(word[0])];
+        });
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            group_end_[byte + 1] = static_cast<std::uint16_t>(group_end_[byte] + group_size[byte]);
+        std::array<std::size_t, 257> next{};
+        for (std::size_t byte = 0; byte < 257; ++byte) next[byte] = group_end_[byte];
         for_each_keyword([&](std::string_view word, const T& value) {
-            Keyword& keyword = keywords_[count_++];
+            Keyword& keyword = keywords_[next[static_cast<unsigned char>(word[0])]++];
             keyword.word = word;
             keyword.value = value;
-            for (std::size_t i = 0; i < word.size() && i < 2 * 8; ++i) {
-                const unsigned shift = std::endian::native == std::endian::little ? 8 * (i % 8) : 56 - 8 * (i % 8);
-                keyword.chunks[i / 8] |= std::uint64_t{static_cast<unsigned char>(word[i])} << shift;
-                if (i >= looked_at) keyword.masks[i / 8] |= std::uint64_t{0xFF} << shift;
+            for (std::size_t i = 0; i < word.size() && i < 8; ++i) {
+                const unsigned shift = std::endian::native == std::endian::little ? 8 * i : 56 - 8 * i;
+                keyword.head |= std::uint64_t{static_cast<unsigned char>(word[i])} << shift;
+                keyword.head_mask |= std::uint64_t{0xFF} << shift;
             }
         });
-        // Class 0 is every byte no keyword has among its first four, and the
-        // end of the input: only the keywords that have ended pass it.
-        std::size_t classes = 1;
-        for (std::size_t k = 0; k < count_; ++k) {
-            const std::string_view word = keywords_[k].word;
-            for (std::size_t j = 0; j < word.size() && j < looked_at; ++j) {
-                auto& cls = class_of_[static_cast<unsigned char>(word[j])];
-                if (cls == 0) {
-                    // Too many distinct bytes for the tables: a compile-time error.
-                    if (classes == max_classes) throw "a keyword table with too many distinct bytes";
-                    cls = static_cast<std::uint8_t>(classes++);
-                }
-            }
-        }
-        for (std::size_t k = 0; k < count_; ++k) {
-            const std::string_view word = keywords_[k].word;
-            // An empty keyword would match everywhere and consume nothing.
-            if (word.empty()) throw "an empty keyword";
-            const Bits bit = Bits{1} << k;
-            for (std::size_t j = 0; j < looked_at; ++j) {
-                if (j < word.size()) {
-                    passing_[j][class_of_[static_cast<unsigned char>(word[j])]] |= bit;
-                } else {
-                    for (auto& cls : passing_[j]) cls |= bit;
-                }
-            }
-        }
     }
 
     QUANDORA_INLINE_RULE Reply<T> operator()(Input& in) const {
         const std::string_view rest = in.rest();
-        Bits candidates = passing_at(0, rest);
-        // Most inputs begin no keyword at all: their first byte says so.
-        if (candidates == 0) return no_match();
-        if (rest.size() >= looked_at) {
-            for (std::size_t j = 1; j < looked_at; ++j) candidates &= passing_[j][class_of_at(j, rest)];
-        } else {
-            for (std::size_t j = 1; j < looked_at; ++j) candidates &= passing_at(j, rest);
-        }
-        // What the tables let through matches in its first four bytes; a
-        // longer keyword is checked on the rest, sixteen bytes at a time
-        // where the input has them.
-        if (rest.size() >= 2 * 8) {
-            std::uint64_t head, tail;
-            std::memcpy(&head, rest.data(), 8);
-            std::memcpy(&tail, rest.data() + 8, 8);
-            for (; candidates != 0; candidates &= candidates - 1) {
-                const Keyword& keyword = keywords_[std::countr_zero(candidates)];
-                if ((((head ^ keyword.chunks[0]) & keyword.masks[0]) | ((tail ^ keyword.chunks[1]) & keyword.masks[1])) ==
-                        0 &&
-                    (keyword.word.size() <= 2 * 8 || begins_with_from(2 * 8, rest, keyword.word)))
-                    return accept(in, keyword);
-            }
-            return no_match();
-        }
+        if (rest.empty()) return no_match();
+        const auto byte = static_cast<unsigned char>(rest[0]);
+        const std::size_t begin = group_end_[byte];
+        const std::size_t end = group_end_[byte + 1];
         if (rest.size() >= 8) {
             std::uint64_t head;
             std::memcpy(&head, rest.data(), 8);
-            for (; candidates != 0; candidates &= candidates - 1) {
-                const Keyword& keyword = keywords_[std::countr_zero(candidates)];
-                if (((head ^ keyword.chunks[0]) & keyword.masks[0]) == 0 && begins_with_from(8, rest, keyword.word))
+            for (std::size_t i = begin; i < end; ++i) {
+                const Keyword& keyword = keywords_[i];
+                if (((head ^ keyword.head) & keyword.head_mask) == 0 &&
+                    (keyword.word.size() <= 8 || begins_with_from(8, rest, keyword.word)))
                     return accept(in, keyword);
             }
             return no_match();
         }
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const Keyword& keyword = keywords_[std::countr_zero(candidates)];
-            if (begins_with_from(looked_at, rest, keyword.word)) return accept(in, keyword);
-        }
+        for (std::size_t i = begin; i < end; ++i)
+            if (begins_with(rest, keywords_[i].word)) return accept(in, keywords_[i]);
         return no_match();
     }
 
     constexpr void add_bytes(ByteSet& set) const {
-        for (std::size_t k = 0; k < count_; ++k) set.add(keywords_[k].word);
+        for (const Keyword& keyword : keywords_)
+            if (!keyword.word.empty()) set.add(keyword.word);
     }
 
 private:
-    // The keywords that may match, as far as the j-th byte tells.
-    [[gnu::always_inline]] Bits passing_at(std::size_t j, std::string_view rest) const {
-        return passing_[j][j < rest.size() ? class_of_at(j, rest) : 0];
-    }
-    [[gnu::always_inline]] std::uint8_t class_of_at(std::size_t j, std::string_view rest) const {
-        return class_of_[static_cast<unsigned char>(rest[j])];
-    }
-
     static Reply<T> accept(Input& in, const Keyword& keyword) {
         in.pos += keyword.word.size();
         return keyword.value;
     }
 
     std::array<Keyword, Capacity> keywords_{};
-    std::size_t count_ = 0;
-    std::array<std::uint8_t, 256> class_of_{};
-    std::array<std::array<Bits, max_classes>, looked_at> passing_{};
+    // Group b is keywords_[group_end_[b], group_end_[b + 1]).
+    std::array<std::uint16_t, 257> group_end_{};
 };
 
 // Every spelling of a keyword table, rows in order and spellings in order within
