@@ -8,6 +8,10 @@ moments apart on the same machine. Figures are printed as ratios:
 - parse: time per call of each phrase of the README, against one call of
   datetime.date(2024, 5, 15);
 - relative_to: against d + td (a date plus a timedelta made beforehand);
+- parse and relative_to with the phrases and the dates varied from call to
+  call, nothing made beforehand: each parse against a datetime.date(y, m, d)
+  of varied parts, each relative_to against d + timedelta(days=3) of a varied
+  d, both sides looping over the same list;
 - extract_all: MB/s on a real text, against text.encode('utf-8') of the same
   str, and against a two-keyword re scan;
 - extract_all on each kind of str the interpreter stores (one, two and four
@@ -171,6 +175,26 @@ def main():
         print(f"{phrase:28} {t['quandora'] * 1e9:8.0f}ns {t['quandora'] / t['floor']:6.2f} "
               f"(d + td: {t['floor'] * 1e9:.0f} ns)")
         figures.setdefault("relative_to", t)
+
+    # ---- parse and relative_to, varied ------------------------------------
+    # Every call differs from the one before: its phrase, its reference date,
+    # the floor's parts. Both sides run the same comprehension over the same
+    # list of rows, so the loop's own cost falls on both.
+    dates = [NOW + datetime.timedelta(days=37 * k) for k in range(len(README_PHRASES) * 3)]
+    rows = [(phrase, quandora.parse(phrase, LOCALE), day, day.year, day.month, day.day)
+            for phrase, day in zip(README_PHRASES * 3, dates)]
+    timedelta = datetime.timedelta
+    print(f"\nvaried: {len(rows)} calls of different phrases and dates, time per call")
+    for what, floor_name, floor, ours in [
+        ("parse", "date(y, m, d)", lambda: [date(y, m, d) for p, e, n, y, m, d in rows],
+         lambda: [quandora.parse(p, LOCALE) for p, e, n, y, m, d in rows]),
+        ("relative_to", "d + timedelta(days=3)", lambda: [n + timedelta(days=3) for p, e, n, y, m, d in rows],
+         lambda: [e.relative_to(n) for p, e, n, y, m, d in rows]),
+    ]:
+        t = side_by_side({"floor": (floor, 0), "quandora": (ours, 0)}, loops=2_000, rounds=rounds)
+        print(f"{what:14} {t['quandora'] / len(rows) * 1e9:6.0f}ns {t['quandora'] / t['floor']:6.2f} "
+              f"({floor_name}: {t['floor'] / len(rows) * 1e9:.0f} ns)")
+        figures[f"varied {what}"] = t
 
     # ---- extract_all on the 10 MB text --------------------------------------
     text = load_text(10 * MB)
