@@ -16,11 +16,16 @@ std::optional<StrArgument> StrArgument::of(PyObject* object, const char* paramet
         return std::nullopt;
     }
 #endif
-    const auto length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(object));
     const int kind = PyUnicode_IS_ASCII(object) ? 0 : PyUnicode_KIND(object);
-    const StrArgument argument(object, kind, PyUnicode_DATA(object), length);
-    if (surrogates == Surrogates::CheckedNow && argument.has_surrogate()) {
-        argument.set_surrogate_error();
+    // Made in the caller's optional, not copied there: the copy of a value
+    // just stored a field at a time is read back sixteen bytes at a time,
+    // which the processor cannot forward from the stores still under way,
+    // and that stall was a sixth of the time of a call of parse.
+    std::optional<StrArgument> argument(
+        std::in_place, Parts{object, kind, PyUnicode_DATA(object), static_cast<std::size_t>(PyUnicode_GET_LENGTH(object))});
+    // Only a str of two or four bytes per character can hold a surrogate.
+    if (kind > PyUnicode_1BYTE_KIND && surrogates == Surrogates::CheckedNow && argument->has_surrogate()) {
+        argument->set_surrogate_error();
         return std::nullopt;
     }
     return argument;

@@ -55,8 +55,20 @@ public:
     }
 
 private:
-    StrArgument(PyObject* object, int kind, const void* data, std::size_t length)
-        : object_(object), kind_(kind), data_(data), length_(length) {}
+    // What a str argument is made of: a private type, so that only of()
+    // can make one, in place.
+    struct Parts {
+        PyObject* object;
+        int kind;
+        const void* data;
+        std::size_t length;
+    };
+
+public:
+    explicit StrArgument(Parts parts)
+        : object_(parts.object), kind_(parts.kind), data_(parts.data), length_(parts.length) {}
+
+private:
 
     template <class Unit>
     std::span<const Unit> units() const {
