@@ -69,7 +69,6 @@ public:
         : object_(parts.object), kind_(parts.kind), data_(parts.data), length_(parts.length) {}
 
 private:
-
     template <class Unit>
     std::span<const Unit> units() const {
         return {static_cast<const Unit*>(data_), length_};

@@ -4,6 +4,7 @@
 // before, ill-formed UTF-8 and eight-byte boundaries included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -74,6 +75,24 @@ TEST(CountCharacters, CountsTheSameAtEveryPlaceOfASequence) {
                 EXPECT_EQ(text_position::count_characters(text), one_at_a_time(text))
                     << testing::PrintToString(text);
             }
+        }
+    }
+}
+
+// Texts of every length around the sixteen and eight byte steps, with a
+// line feed at each place in turn, and with nothing but line feeds: each
+// place falls once in each step of the count and in the bytes left after.
+TEST(LineOf, CountsLineFeedsAtEveryPlaceOfEveryLength) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::vector<std::string> texts{std::string(length, '\n')};
+        for (std::size_t at = 0; at < length; ++at) {
+            texts.push_back(std::string(length, 'a'));
+            texts.back()[at] = '\n';
+        }
+        for (const std::string& text : texts) {
+            const auto line_feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+            EXPECT_EQ(text_position::line_of(text, text.size()).number, line_feeds + 1)
+                << testing::PrintToString(text);
         }
     }
 }
