@@ -64,7 +64,7 @@ std::size_t context_bytes(Locale locale, ScanMode mode) {
 // Beside for_each_phrase, which scans a whole text as one part, so that the
 // scan is compiled once for both.
 bool for_each_phrase_in_part(std::string_view text, std::size_t begin, std::size_t end, Locale locale,
-                             ScanOptions options, PhraseSink on_phrase) {
+                             ScanOptions options, const PhraseSink& on_phrase) {
     return with_language(locale, [&]<class Language>(std::type_identity<Language>) {
         using Entry = typename Language::Entry;
         return scanning::scan_part<Language>(text, begin, end, options.mode,
