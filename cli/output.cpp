@@ -1,5 +1,7 @@
 #include "output.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,9 +25,26 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// A pipe holds 64 KB by default, so each buffer written into it would be
+// sixteen hand-overs between this process and its reader, each a sleep and
+// a wake-up on both sides. Grown to the buffer's size, one write is one
+// hand-over. Linux only; a refusal (a limit set lower, another system) just
+// leaves the pipe as it was.
+void widen_pipe(int fd, std::size_t bytes) {
+#if defined(F_SETPIPE_SZ)
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) (void)::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(bytes));
+#else
+    (void)fd;
+    (void)bytes;
+#endif
+}
+
 }  // namespace
 
-Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(capacity)) {}
+Output::Output(int fd) : fd_(fd), buffer_(std::make_unique_for_overwrite<char[]>(capacity)) {
+    widen_pipe(fd, capacity);
+}
 
 void Output::append(std::string_view bytes) {
     if (bytes.size() > capacity) {

@@ -2,6 +2,7 @@
 output and exit status they must give, hostile inputs included."""
 
 import datetime
+import fcntl
 import importlib.metadata
 import json
 import os
@@ -268,6 +269,27 @@ def test_output_that_cannot_be_written_fails(program):
                                     stderr=subprocess.PIPE)
         assert result.returncode == 2
         assert result.stderr == b"quandora: write error: No space left on device\n"
+
+
+def test_a_pipe_it_writes_to_is_widened_to_its_output_buffer(program):
+    # Output goes out a megabyte at a time; through a pipe of the default
+    # 64 KB each write would be sixteen hand-overs to the reader.
+    if not hasattr(fcntl, "F_GETPIPE_SZ"):
+        pytest.skip("no F_GETPIPE_SZ here")
+    with open("/proc/sys/fs/pipe-max-size") as limit:
+        widest = min(1 << 20, int(limit.read()))
+    read_end, write_end = os.pipe()
+    try:
+        subprocess.run([program, "extract", "--now", "2024-05-15", "-"], input=b"hoje\n", stdout=write_end,
+                       check=True)
+        os.close(write_end)
+        write_end = None
+        assert os.read(read_end, 100) == b"-:1:1: hoje\t2024-05-15\n"
+        assert fcntl.fcntl(read_end, fcntl.F_GETPIPE_SZ) >= widest
+    finally:
+        os.close(read_end)
+        if write_end is not None:
+            os.close(write_end)
 
 
 # ---- extract ----------------------------------------------------------------
