@@ -29,11 +29,13 @@ bool write_all(int fd, std::string_view bytes) {
 // sixteen hand-overs between this process and its reader, each a sleep and
 // a wake-up on both sides. Grown to the buffer's size, one write is one
 // hand-over. Linux only; a refusal (a limit set lower, another system) just
-// leaves the pipe as it was.
+// leaves the pipe as it was, and a pipe already wider is not narrowed.
 void widen_pipe(int fd, std::size_t bytes) {
-#if defined(F_SETPIPE_SZ)
+#if defined(F_SETPIPE_SZ) && defined(F_GETPIPE_SZ)
     struct stat status;
-    if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) (void)::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(bytes));
+    if (::fstat(fd, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+    const int size = ::fcntl(fd, F_GETPIPE_SZ);
+    if (size >= 0 && static_cast<std::size_t>(size) < bytes) (void)::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(bytes));
 #else
     (void)fd;
     (void)bytes;
