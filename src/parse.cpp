@@ -51,8 +51,29 @@ std::vector<HumanDateExpr> extract_all(std::string_view input, Locale locale, Sc
     return collect<HumanDateExpr>(input, locale, options, [](const PhraseMatch& match) -> const HumanDateExpr& { return match.expr; });
 }
 
+namespace {
+
+// The scan of the part [begin, end) of a text, written once and inlined into
+// both entry points. for_each_phrase used to call for_each_phrase_in_part,
+// whose eight words of arguments put the sink on the stack: copied there at
+// once, the two eight-byte stores just made were read back as one
+// sixteen-byte load, which the processor cannot forward, a stall on every
+// call (a few per cent of extract_all on a chat message). Inline, the sink
+// stays in registers until the scan loop takes it.
+[[gnu::always_inline]] inline bool scan_text_part(std::string_view text, std::size_t begin, std::size_t end,
+                                                  Locale locale, ScanOptions options, PhraseSink on_phrase) {
+    return with_language(locale, [&]<class Language>(std::type_identity<Language>) {
+        using Entry = typename Language::Entry;
+        return scanning::scan_part<Language>(text, begin, end, options.mode,
+                                             scanning::fastest_search<Entry::prefixes>(),
+                                             scanning::StartFinder<Entry::prefixes>::max_window_blocks, on_phrase);
+    });
+}
+
+}  // namespace
+
 bool for_each_phrase(std::string_view input, Locale locale, ScanOptions options, PhraseSink on_phrase) {
-    return for_each_phrase_in_part(input, 0, input.size(), locale, options, on_phrase);
+    return scan_text_part(input, 0, input.size(), locale, options, on_phrase);
 }
 
 std::size_t context_bytes(Locale locale, ScanMode mode) {
@@ -61,16 +82,9 @@ std::size_t context_bytes(Locale locale, ScanMode mode) {
     });
 }
 
-// Beside for_each_phrase, which scans a whole text as one part, so that the
-// scan is compiled once for both.
 bool for_each_phrase_in_part(std::string_view text, std::size_t begin, std::size_t end, Locale locale,
-                             ScanOptions options, const PhraseSink& on_phrase) {
-    return with_language(locale, [&]<class Language>(std::type_identity<Language>) {
-        using Entry = typename Language::Entry;
-        return scanning::scan_part<Language>(text, begin, end, options.mode,
-                                             scanning::fastest_search<Entry::prefixes>(),
-                                             scanning::StartFinder<Entry::prefixes>::max_window_blocks, on_phrase);
-    });
+                             ScanOptions options, PhraseSink on_phrase) {
+    return scan_text_part(text, begin, end, locale, options, on_phrase);
 }
 
 }  // namespace quandora

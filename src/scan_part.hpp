@@ -24,13 +24,7 @@ std::size_t context_bytes(Locale locale, ScanMode mode);
 // `text` holds context_bytes() of the whole text on each side of the part
 // (or all of it on that side), these are exactly the phrases that a scan of
 // the whole text finds in the part.
-//
-// The sink is taken by reference, here and down the scan: by value it is the
-// seventh and eighth words of arguments, passed on the stack, and its copy
-// there was read back as one sixteen-byte load of two eight-byte stores just
-// made, which the processor cannot forward: a stall on every call, a few
-// per cent of extract_all on a chat message.
 bool for_each_phrase_in_part(std::string_view text, std::size_t begin, std::size_t end, Locale locale,
-                             ScanOptions options, const PhraseSink& on_phrase);
+                             ScanOptions options, PhraseSink on_phrase);
 
 }  // namespace quandora

@@ -43,7 +43,7 @@ namespace quandora::scanning {
 // Returns false when on_phrase asked to stop.
 template <class Language, class Mode>
 [[gnu::flatten]] bool scan_loop(std::string_view written, std::size_t offset, std::string_view scanned,
-                                const StartSearch& search, std::size_t window_blocks, const PhraseSink& on_phrase) {
+                                const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase) {
     using Entry = typename Language::Entry;
     StartFinder<Entry::prefixes> starts(scanned, search.mark, window_blocks);
     std::size_t pos = 0;
@@ -107,7 +107,7 @@ private:
 
 template <class Language>
 bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, const StartSearch& search,
-                  std::size_t window_blocks, const PhraseSink& on_phrase, std::size_t piece_size = reader_piece_size) {
+                  std::size_t window_blocks, PhraseSink on_phrase, std::size_t piece_size = reader_piece_size) {
     PieceBuffer folded;
     while (begin < end) {
         std::size_t length = 0;  // of the piece to scan
@@ -141,7 +141,7 @@ bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, 
 // modes see the text around the part, as far as it goes.
 template <class Language>
 bool scan_part(std::string_view text, std::size_t begin, std::size_t end, ScanMode mode, const StartSearch& search,
-               std::size_t window_blocks, const PhraseSink& on_phrase) {
+               std::size_t window_blocks, PhraseSink on_phrase) {
     const std::string_view part = text.substr(begin, end - begin);
     switch (mode) {
         case ScanMode::WholeWords:
@@ -157,7 +157,7 @@ bool scan_part(std::string_view text, std::size_t begin, std::size_t end, ScanMo
 // The whole text.
 template <class Language>
 bool scan_with(std::string_view text, ScanMode mode, const StartSearch& search, std::size_t window_blocks,
-               const PhraseSink& on_phrase) {
+               PhraseSink on_phrase) {
     return scan_part<Language>(text, 0, text.size(), mode, search, window_blocks, on_phrase);
 }
 
