@@ -5,6 +5,11 @@
 // of p where a member of Set begins, and possibly for a few where none does;
 // it reads p[0, 64 blocks + 3). The markers differ only in speed and in how
 // many non-members they let through; StartFinder tests each mark exactly.
+//
+// Each marker has a short form for the end of a text, where fewer than a
+// block's positions have their three bytes of lookahead: it marks positions
+// [0, count) of p, count < 64, and reads p[0, count + 3) only. A short
+// message is all such an end.
 #pragma once
 
 #include <array>
@@ -18,8 +23,17 @@
 
 namespace quandora::scanning {
 
-// The signature every marker has.
+// The signatures every marker has.
 using MarkStarts = void (*)(const unsigned char* p, std::size_t blocks, std::uint64_t* masks);
+using MarkShort = std::uint64_t (*)(const unsigned char* p, std::size_t count);
+
+// A way of marking starts, in both forms, with the name the tests and
+// benchmarks show.
+struct StartSearch {
+    const char* name;
+    MarkStarts mark;
+    MarkShort mark_short;
+};
 
 // Portable, and exact: each position is tested with no branch at all.
 template <const PrefixSet& Set>
@@ -31,6 +45,31 @@ void mark_portable(const unsigned char* p, std::size_t blocks, std::uint64_t* ma
         for (unsigned i = 0; i < 64; ++i) mask |= std::uint64_t{tables.kinds_at(p + 64 * b + i) != 0} << i;
         masks[b] = mask;
     }
+}
+
+template <const PrefixSet& Set>
+std::uint64_t mark_portable_short(const unsigned char* p, std::size_t count) {
+    constexpr const ScalarTables<Set>& tables = scalar_tables<Set>;
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < count; ++i) mask |= std::uint64_t{tables.kinds_at(p + i) != 0} << i;
+    return mask;
+}
+
+// The short form of a marker that marks Width positions at a time with
+// `mark_vector`: windows of Width positions from the start, the last one
+// moved back to end at `count` so that it reads nothing past the text. The
+// text is not copied into a padded block: the vector loads of a copy just
+// written cannot be served from the stores still in flight (they straddle
+// them), and on a chat message that wait cost more than the marking itself.
+// Fewer than Width positions are tested one by one.
+template <const PrefixSet& Set, std::size_t Width, auto mark_vector>
+std::uint64_t mark_short_by_windows(const unsigned char* p, std::size_t count) {
+    if (count < Width) return mark_portable_short<Set>(p, count);
+    std::uint64_t mask = 0;
+    std::size_t at = 0;
+    for (; at + Width <= count; at += Width) mask |= std::uint64_t{mark_vector(p + at)} << at;
+    if (at < count) mask |= std::uint64_t{mark_vector(p + count - Width)} << (count - Width);
+    return mask;
 }
 
 // The first two bytes and the union of the third bytes of every head, for the
@@ -105,6 +144,16 @@ template <const PrefixSet& Set, std::size_t... I>
     return hits;
 }
 
+// The marks of the sixteen positions at p.
+template <const PrefixSet& Set>
+[[gnu::always_inline]] inline std::uint16_t marks16(const unsigned char* p) {
+    const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+    const __m128i hits = all_pair_hits<Set>(b0, b1, b2, std::make_index_sequence<pair_list<Set>.size>{});
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(hits));
+}
+
 }  // namespace sse2
 
 template <const PrefixSet& Set>
@@ -112,17 +161,15 @@ void mark_sse2(const unsigned char* p, std::size_t blocks, std::uint64_t* masks)
     static_assert(Set.begins_only_with_ascii());
     for (std::size_t b = 0; b < blocks; ++b) {
         std::uint64_t mask = 0;
-        for (unsigned quarter = 0; quarter < 4; ++quarter) {
-            const unsigned char* block = p + 64 * b + 16 * quarter;
-            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 1));
-            const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 2));
-            const __m128i hits =
-                sse2::all_pair_hits<Set>(b0, b1, b2, std::make_index_sequence<pair_list<Set>.size>{});
-            mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << (16 * quarter);
-        }
+        for (unsigned quarter = 0; quarter < 4; ++quarter)
+            mask |= std::uint64_t{sse2::marks16<Set>(p + 64 * b + 16 * quarter)} << (16 * quarter);
         masks[b] = mask;
     }
+}
+
+template <const PrefixSet& Set>
+[[gnu::flatten]] std::uint64_t mark_sse2_short(const unsigned char* p, std::size_t count) {
+    return mark_short_by_windows<Set, 16, sse2::marks16<Set>>(p, count);
 }
 
 }  // namespace quandora::scanning
@@ -236,46 +283,83 @@ inline constexpr NibbleTables avx2_tables = nibble_tables<Set>();
 
 namespace avx2 {
 
-[[gnu::target("avx2")]] inline __m256i table(const std::array<std::uint8_t, 32>& t) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.data()));
-}
+// The nibble-table marking is written once over the width of its vectors:
+// 32 positions for whole blocks, 16 for the short form, whose windows then
+// overlap less at the end of a text.
+struct Lanes32 {
+    using Vector = __m256i;
+    static constexpr std::size_t width = 32;
+    [[gnu::target("avx2")]] static Vector load(const unsigned char* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+    [[gnu::target("avx2")]] static Vector table(const std::array<std::uint8_t, 32>& t) { return load(t.data()); }
+    [[gnu::target("avx2")]] static Vector low_nibbles(Vector v) { return _mm256_and_si256(v, _mm256_set1_epi8(0x0F)); }
+    [[gnu::target("avx2")]] static Vector high_nibbles(Vector v) {
+        return _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F));
+    }
+    [[gnu::target("avx2")]] static Vector look_up(Vector table, Vector nibbles) {
+        return _mm256_shuffle_epi8(table, nibbles);
+    }
+    [[gnu::target("avx2")]] static Vector both(Vector a, Vector b) { return _mm256_and_si256(a, b); }
+    [[gnu::target("avx2")]] static std::uint32_t nonzero(Vector v) {
+        return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256())));
+    }
+};
 
-[[gnu::target("avx2")]] inline __m256i load(const unsigned char* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
+// The same on the low lane: each table holds its sixteen entries once per
+// lane, so its low half is the whole table.
+struct Lanes16 {
+    using Vector = __m128i;
+    static constexpr std::size_t width = 16;
+    [[gnu::target("avx2")]] static Vector load(const unsigned char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+    [[gnu::target("avx2")]] static Vector table(const std::array<std::uint8_t, 32>& t) { return load(t.data()); }
+    [[gnu::target("avx2")]] static Vector low_nibbles(Vector v) { return _mm_and_si128(v, _mm_set1_epi8(0x0F)); }
+    [[gnu::target("avx2")]] static Vector high_nibbles(Vector v) {
+        return _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F));
+    }
+    [[gnu::target("avx2")]] static Vector look_up(Vector table, Vector nibbles) {
+        return _mm_shuffle_epi8(table, nibbles);
+    }
+    [[gnu::target("avx2")]] static Vector both(Vector a, Vector b) { return _mm_and_si128(a, b); }
+    [[gnu::target("avx2")]] static std::uint32_t nonzero(Vector v) {
+        return static_cast<std::uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    }
+};
 
-// The buckets that allow the bytes at one offset.
-[[gnu::target("avx2")]] inline __m256i buckets(__m256i bytes, __m256i low_table, __m256i high_table) {
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i low = _mm256_and_si256(bytes, nibble);
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble);
-    return _mm256_and_si256(_mm256_shuffle_epi8(low_table, low), _mm256_shuffle_epi8(high_table, high));
+// The marks of the L::width positions at p: the buckets that allow the byte
+// at each of the four offsets, and'ed. The callers are flattened: out of
+// line, every vector would pass through memory.
+template <const PrefixSet& Set, class L>
+[[gnu::target("avx2")]] inline std::uint32_t marks(const unsigned char* p) {
+    constexpr const NibbleTables& t = avx2_tables<Set>;
+    typename L::Vector allowed{};
+    for (std::size_t offset = 0; offset < PrefixSet::length; ++offset) {
+        const typename L::Vector bytes = L::load(p + offset);
+        const typename L::Vector buckets =
+            L::both(L::look_up(L::table(t.tables[offset][0]), L::low_nibbles(bytes)),
+                    L::look_up(L::table(t.tables[offset][1]), L::high_nibbles(bytes)));
+        allowed = offset == 0 ? buckets : L::both(allowed, buckets);
+    }
+    return L::nonzero(allowed);
 }
 
 }  // namespace avx2
 
 template <const PrefixSet& Set>
-[[gnu::target("avx2")]] void mark_avx2(const unsigned char* p, std::size_t blocks, std::uint64_t* masks) {
+[[gnu::target("avx2"), gnu::flatten]] void mark_avx2(const unsigned char* p, std::size_t blocks, std::uint64_t* masks) {
     static_assert(Set.begins_only_with_ascii());
-    constexpr const NibbleTables& t = avx2_tables<Set>;
-    const __m256i low0 = avx2::table(t.tables[0][0]), high0 = avx2::table(t.tables[0][1]);
-    const __m256i low1 = avx2::table(t.tables[1][0]), high1 = avx2::table(t.tables[1][1]);
-    const __m256i low2 = avx2::table(t.tables[2][0]), high2 = avx2::table(t.tables[2][1]);
-    const __m256i low3 = avx2::table(t.tables[3][0]), high3 = avx2::table(t.tables[3][1]);
     for (std::size_t b = 0; b < blocks; ++b) {
-        std::uint64_t mask = 0;
-        for (unsigned half = 0; half < 2; ++half) {
-            const unsigned char* block = p + 64 * b + 32 * half;
-            __m256i allowed = avx2::buckets(avx2::load(block), low0, high0);
-            allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 1), low1, high1));
-            allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 2), low2, high2));
-            allowed = _mm256_and_si256(allowed, avx2::buckets(avx2::load(block + 3), low3, high3));
-            const auto none = static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(allowed, _mm256_setzero_si256())));
-            mask |= std::uint64_t{~none} << (32 * half);
-        }
-        masks[b] = mask;
+        const unsigned char* block = p + 64 * b;
+        masks[b] = std::uint64_t{avx2::marks<Set, avx2::Lanes32>(block)} |
+                   std::uint64_t{avx2::marks<Set, avx2::Lanes32>(block + 32)} << 32;
     }
+}
+
+template <const PrefixSet& Set>
+[[gnu::target("avx2"), gnu::flatten]] std::uint64_t mark_avx2_short(const unsigned char* p, std::size_t count) {
+    return mark_short_by_windows<Set, 16, avx2::marks<Set, avx2::Lanes16>>(p, count);
 }
 
 }  // namespace quandora::scanning

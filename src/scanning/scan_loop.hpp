@@ -45,7 +45,7 @@ template <class Language, class Mode>
 [[gnu::flatten]] bool scan_loop(std::string_view written, std::size_t offset, std::string_view scanned,
                                 const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase) {
     using Entry = typename Language::Entry;
-    StartFinder<Entry::prefixes> starts(scanned, search.mark, window_blocks);
+    StartFinder<Entry::prefixes> starts(scanned, search, window_blocks);
     std::size_t pos = 0;
     // Filled in place by each phrase found (Entry::read_into says why).
     PhraseMatch match;

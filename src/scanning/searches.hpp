@@ -13,11 +13,6 @@
 
 namespace quandora::scanning {
 
-struct StartSearch {
-    const char* name;
-    MarkStarts mark;
-};
-
 // Every search for the members of Set that runs on this machine, the fastest
 // first: the portable one, which is exact, is always last. What the processor
 // offers does not change while the process runs, so the list is made once.
@@ -26,12 +21,12 @@ std::span<const StartSearch> start_searches() {
     static const std::vector<StartSearch> searches = [] {
         std::vector<StartSearch> available;
 #if defined(QUANDORA_HAVE_AVX2_SEARCH)
-        if (cpu_has_avx2()) available.push_back({"avx2", mark_avx2<Set>});
+        if (cpu_has_avx2()) available.push_back({"avx2", mark_avx2<Set>, mark_avx2_short<Set>});
 #endif
 #if defined(__SSE2__)
-        available.push_back({"sse2", mark_sse2<Set>});
+        available.push_back({"sse2", mark_sse2<Set>, mark_sse2_short<Set>});
 #endif
-        available.push_back({"portable", mark_portable<Set>});
+        available.push_back({"portable", mark_portable<Set>, mark_portable_short<Set>});
         return available;
     }();
     return searches;
@@ -49,7 +44,7 @@ const StartSearch& fastest_search() {
 // tests and benchmarks that hold the searches to each other.
 template <const PrefixSet& Set>
 std::size_t find_start(const StartSearch& search, std::string_view text, std::size_t pos) {
-    return StartFinder<Set>(text, search.mark, 1).next(pos).pos;
+    return StartFinder<Set>(text, search, 1).next(pos).pos;
 }
 
 }  // namespace quandora::scanning

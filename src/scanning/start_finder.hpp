@@ -42,8 +42,11 @@ public:
     static constexpr std::size_t lookahead = PrefixSet::length - 1;
     static constexpr std::size_t max_window_blocks = 64;  // 4 KB of text
 
-    StartFinder(std::string_view text, MarkStarts mark, std::size_t window_blocks = max_window_blocks)
-        : text_(text), mark_(mark), window_blocks_(std::clamp<std::size_t>(window_blocks, 1, max_window_blocks)) {}
+    StartFinder(std::string_view text, const StartSearch& search, std::size_t window_blocks = max_window_blocks)
+        : text_(text),
+          mark_(search.mark),
+          mark_short_(search.mark_short),
+          window_blocks_(std::clamp<std::size_t>(window_blocks, 1, max_window_blocks)) {}
 
     // The first start at or after `pos`, or {text.size(), 0}.
     Start next(std::size_t pos) {
@@ -62,9 +65,7 @@ private:
 
     // Marks the window that begins at pos, tests each mark and lists the
     // starts; false when no position with a whole lookahead is left. Fewer
-    // than a block's positions are marked in a copy padded with zeros: a
-    // short message is all such a tail, and one marking costs less than a
-    // test at each of its positions.
+    // than a block's positions are marked by the marker's short form.
     bool mark_from(std::size_t pos) {
         const std::size_t size = text_.size();
         if (pos + lookahead >= size) return false;
@@ -76,11 +77,9 @@ private:
             list_starts(text + pos, blocks, 64 * blocks);
             end_ = pos + 64 * blocks;
         } else {
-            padded_.fill(0);
-            std::copy(text + pos, text + size, padded_.begin());
-            mark_(padded_.data(), 1, masks_.data());
             end_ = size - lookahead;
-            list_starts(padded_.data(), 1, end_ - pos);
+            masks_[0] = mark_short_(text + pos, end_ - pos);
+            list_starts(text + pos, 1, end_ - pos);
         }
         begin_ = pos;
         return true;
@@ -117,11 +116,11 @@ private:
 
     std::string_view text_;
     MarkStarts mark_;
+    MarkShort mark_short_;
     std::size_t window_blocks_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;  // of the positions listed, from begin_
     std::array<std::uint64_t, max_window_blocks> masks_;
-    std::array<unsigned char, 64 + lookahead> padded_;
     // The starts of the window, in order: their places in it and their kinds.
     std::array<std::uint16_t, 64 * max_window_blocks> offsets_;
     std::array<PrefixSet::Kinds, 64 * max_window_blocks> kinds_;

@@ -213,7 +213,9 @@ void check_parse(std::string_view text, bool valid) {
 
 // Every way of marking phrase starts built for this machine marks at least
 // the positions the portable marker, which is exact, marks: checked on every
-// whole block of 64 positions of the text, marked directly.
+// whole block of 64 positions of the text, marked directly, and by the short
+// form on the text's last positions, fewer than a block, which it must mark
+// reading nothing past the text's end.
 void check_marks_cover_exact_starts(std::string_view text) {
     using Finder = scanning::StartFinder<starts>;
     const auto searches = scanning::start_searches<starts>();
@@ -231,6 +233,12 @@ void check_marks_cover_exact_starts(std::string_view text) {
             for (std::size_t b = 0; b < count; ++b) FUZZ_CHECK((marks[b] & exact[b]) == exact[b]);
         }
     }
+    if (text.size() <= Finder::lookahead) return;
+    const std::size_t last = std::min<std::size_t>(63, text.size() - Finder::lookahead);
+    const unsigned char* tail = p + text.size() - Finder::lookahead - last;
+    const std::uint64_t exact_tail = searches.back().mark_short(tail, last);
+    for (const StartSearch& search : searches.first(searches.size() - 1))
+        FUZZ_CHECK((search.mark_short(tail, last) & exact_tail) == exact_tail);
 }
 
 // The scan with a marker taken in turn from every one built for this machine,
