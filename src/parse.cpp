@@ -2,12 +2,15 @@
 #include "quandora/parse.hpp"
 
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "grammar.hpp"
 #include "locale_grammar.hpp"
 #include "scan_part.hpp"
 #include "scanning/scan_loop.hpp"
+#include "whole_phrase.hpp"
 
 namespace quandora {
 namespace {
@@ -31,7 +34,20 @@ std::vector<T> collect(std::string_view input, Locale locale, ScanOptions option
 
 }  // namespace
 
+[[gnu::flatten]] bool read_whole_phrase(std::string_view input, Locale locale, HumanDateExpr& out) {
+    return with_language(locale, [&]<class Language>(std::type_identity<Language>) {
+        using Entry = typename Language::Entry;
+        Input in{input, 0};
+        const scanning::PrefixSet::Kinds kinds = scanning::scalar_tables<Entry::prefixes>.kinds_at(input);
+        return kinds != 0 && Entry::read_into(in, kinds, out) && in.at_end();
+    });
+}
+
 ParseResult parse(std::string_view input, Locale locale) {
+    ParseResult result{std::in_place_index<0>, RelativeDay{}};
+    if (read_whole_phrase(input, locale, std::get<0>(result))) return result;
+    // Not a phrase: read again through the grammar's interface, which says
+    // where it stopped and what it expected there.
     Input in{input, 0};
     Reply<HumanDateExpr> reply = grammar_for(locale).read(in);
     if (!reply) {

@@ -23,9 +23,10 @@ struct PyHumanDateExpr {
     HumanDateExpr value;
 };
 
-// Instances are made by tp_alloc (zeroed memory) and filled by copy; copying
-// must not be able to fail half-way.
-static_assert(std::is_nothrow_copy_constructible_v<HumanDateExpr>);
+// Instances are made by new_expr and then filled in place or by copy; none of
+// these steps may fail half-way.
+static_assert(std::is_nothrow_default_constructible_v<HumanDateExpr> &&
+              std::is_nothrow_copy_assignable_v<HumanDateExpr>);
 
 PyHumanDateExpr* as_expr(PyObject* object) { return reinterpret_cast<PyHumanDateExpr*>(object); }
 
@@ -162,20 +163,30 @@ PyTypeObject* expr_type() {
 
 }  // namespace
 
-PyObject* wrap_expr(const HumanDateExpr& value) {
+PyObject* new_expr() {
     PyTypeObject* type = expr_type();
     if (!type) {
         return nullptr;
     }
     // What tp_alloc does for a type like this one (no GC, no items), without
-    // zeroing memory that the copy fills at once. PyObject_Init takes the
+    // zeroing memory that the value fills at once. PyObject_Init takes the
     // reference to the heap type that dealloc gives back.
     void* memory = PyObject_Malloc(sizeof(PyHumanDateExpr));
     if (!memory) {
         return PyErr_NoMemory();
     }
     PyObject* object = PyObject_Init(static_cast<PyObject*>(memory), type);
-    std::construct_at(&as_expr(object)->value, value);
+    std::construct_at(&as_expr(object)->value);
+    return object;
+}
+
+HumanDateExpr& expr_value(PyObject* expr) { return as_expr(expr)->value; }
+
+PyObject* wrap_expr(const HumanDateExpr& value) {
+    PyObject* object = new_expr();
+    if (object) {
+        as_expr(object)->value = value;
+    }
     return object;
 }
 

@@ -20,6 +20,7 @@
 #include "ref.hpp"
 #include "scan_in_pieces.hpp"
 #include "text.hpp"
+#include "whole_phrase.hpp"
 
 namespace quandora::python {
 namespace {
@@ -88,9 +89,19 @@ PyObject* parse(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kw
             return nullptr;
         }
         const Utf8Text input(request->input);
+        // The phrase is read straight into the new object (whole_phrase.hpp
+        // says why); an input that is not one is read again for its report.
+        PyRef expr = PyRef::steal(new_expr());
+        if (!expr) {
+            return nullptr;
+        }
+        if (read_whole_phrase(input.view(), request->locale, expr_value(expr.get()))) {
+            return expr.release();
+        }
         const ParseResult result = quandora::parse(input.view(), request->locale);
-        if (const auto* expr = std::get_if<HumanDateExpr>(&result)) {
-            return wrap_expr(*expr);
+        if (const auto* value = std::get_if<HumanDateExpr>(&result)) {
+            expr_value(expr.get()) = *value;
+            return expr.release();
         }
         // The report is the whole message: str() of the exception gives it
         // back byte for byte, final line feed included.
