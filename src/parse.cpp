@@ -4,7 +4,6 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "grammar.hpp"
 #include "locale_grammar.hpp"
@@ -43,11 +42,11 @@ std::vector<T> collect(std::string_view input, Locale locale, ScanOptions option
     });
 }
 
+// The C++ result is a variant whose error alternative is large: made first
+// and then written in place, the compiler clears all of it (more than a
+// hundred bytes) on every call, which costs more than the copy of a phrase
+// read through the grammar's interface.
 ParseResult parse(std::string_view input, Locale locale) {
-    ParseResult result{std::in_place_index<0>, RelativeDay{}};
-    if (read_whole_phrase(input, locale, std::get<0>(result))) return result;
-    // Not a phrase: read again through the grammar's interface, which says
-    // where it stopped and what it expected there.
     Input in{input, 0};
     Reply<HumanDateExpr> reply = grammar_for(locale).read(in);
     if (!reply) {
