@@ -2,14 +2,12 @@
 #include "quandora/parse.hpp"
 
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "grammar.hpp"
 #include "locale_grammar.hpp"
 #include "scan_part.hpp"
 #include "scanning/scan_loop.hpp"
-#include "whole_phrase.hpp"
 
 namespace quandora {
 namespace {
@@ -33,19 +31,11 @@ std::vector<T> collect(std::string_view input, Locale locale, ScanOptions option
 
 }  // namespace
 
-[[gnu::flatten]] bool read_whole_phrase(std::string_view input, Locale locale, HumanDateExpr& out) {
-    return with_language(locale, [&]<class Language>(std::type_identity<Language>) {
-        using Entry = typename Language::Entry;
-        Input in{input, 0};
-        const scanning::PrefixSet::Kinds kinds = scanning::scalar_tables<Entry::prefixes>.kinds_at(input);
-        return kinds != 0 && Entry::read_into(in, kinds, out) && in.at_end();
-    });
-}
-
-// The C++ result is a variant whose error alternative is large: made first
-// and then written in place, the compiler clears all of it (more than a
-// hundred bytes) on every call, which costs more than the copy of a phrase
-// read through the grammar's interface.
+// Not read in place as the module's parse is (whole_phrase.hpp): the C++
+// result is a variant whose error alternative is large, and made first to be
+// written in place, it is cleared whole (more than a hundred bytes) on every
+// call, which costs more than the copy of a phrase read through the grammar's
+// interface.
 ParseResult parse(std::string_view input, Locale locale) {
     Input in{input, 0};
     Reply<HumanDateExpr> reply = grammar_for(locale).read(in);
