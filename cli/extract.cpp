@@ -56,10 +56,6 @@ std::optional<std::size_t> character_start(std::string_view text, std::size_t po
     return std::nullopt;
 }
 
-PhraseMatch moved_back(const PhraseMatch& match, std::size_t by) {
-    return {match.expr, match.start - by, match.end - by};
-}
-
 // The records of the piece a worker scans, handed to the writer in batches.
 class Batches {
 public:
@@ -131,7 +127,7 @@ private:
                             Batches& out) {
         RecordWriter writer(settings_.json, tails_, text.substr(begin, end - begin), piece.offset, out.records());
         for_each_phrase_in_part(text, begin, end, Locale::PtBr, settings_.options, [&](const PhraseMatch& match) {
-            writer(moved_back(match, begin));
+            writer(match, begin);
             return out.commit();
         });
         return piece.ends_input ? 0 : writer.line_feeds_before(end - begin);
@@ -150,7 +146,7 @@ private:
         const auto write = [&](const PhraseMatch& match) {
             if (match.start < begin) return true;  // in the context before the part
             if (match.start >= end) return false;  // the next piece's
-            writer(moved_back(match, begin));
+            writer(match, begin);
             return out.commit();
         };
         bool going = true;

@@ -165,21 +165,23 @@ std::string_view RecordTails::of(const HumanDateExpr& expr) {
 // is keywords and blanks, nothing a terminal acts on; it may hold tabs
 // itself, so the date is what follows the last tab. Or for JSON, the fields
 // after "line".
-void RecordWriter::operator()(const PhraseMatch& match) {
+void RecordWriter::operator()(const PhraseMatch& match, std::size_t shift) {
     // Room for the labels and numbers of a record, which are at most 40 and
     // four 20-digit numbers.
     constexpr std::size_t fields_room = 40 + 4 * most_decimal_digits;
-    const std::size_t start = match.start - text_start_;
+    const std::size_t match_start = match.start - shift;
+    const std::size_t match_end = match.end - shift;
+    const std::size_t start = match_start - text_start_;
     const LineColumn position = positions_.at(start);
-    const std::string_view phrase = text_.substr(start, match.end - match.start);
+    const std::string_view phrase = text_.substr(start, match_end - match_start);
     const std::string_view tail = tails_.of(match.expr);
     RecordBytes& out = out_.rests;
     char* at;
     if (json_) {
         at = out.room(fields_room + json_string_room(phrase.size()) + tail.size());
         at = put_decimal(put(at, ",\"column\":"), position.column);
-        at = put_decimal(put(at, ",\"start\":"), offset_ + match.start);
-        at = put_decimal(put(at, ",\"end\":"), offset_ + match.end);
+        at = put_decimal(put(at, ",\"start\":"), offset_ + match_start);
+        at = put_decimal(put(at, ",\"end\":"), offset_ + match_end);
         at = put_json_string(put(at, ",\"text\":"), phrase);
     } else {
         at = out.room(fields_room + phrase.size() + 1 + tail.size());

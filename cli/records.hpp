@@ -102,7 +102,11 @@ public:
     RecordWriter(bool json, RecordTails& tails, std::string_view text, std::uint64_t offset, Records& out)
         : json_(json), tails_(tails), text_(text), positions_(text), offset_(offset), out_(out) {}
 
-    void operator()(const PhraseMatch& match);
+    // The record of `match`, whose offsets lie `shift` bytes after those of
+    // the piece (the scan of a part counts from the start of the text around
+    // it). The match is read where the scan left it, not moved into a copy:
+    // a copy of a phrase the grammar has just written waits for its stores.
+    void operator()(const PhraseMatch& match, std::size_t shift);
 
     // No phrase to come begins before `offset`, a character boundary of the
     // piece: lines are counted up to it, so that the text before it may go.
