@@ -160,12 +160,21 @@ struct GrammarEntry {
     // most places in a text, it answers at once, without the frame of the
     // whole flattened choice, whose passes would all come to the same.
     static Reply<HumanDateExpr> read(Input& in) {
-        const PrefixSet::Kinds kinds = scanning::scalar_tables<prefixes>.kinds_at(in.rest());
+        const PrefixSet::Kinds kinds = kinds_at(in);
         if (kinds == 0) return PlainFailure{};
         return read_flattened(in, kinds);
     }
 
+    // The same, built in `out` as read_into above does.
+    [[gnu::always_inline]] static bool read_into(Input& in, HumanDateExpr& out) {
+        const PrefixSet::Kinds kinds = kinds_at(in);
+        return kinds != 0 && read_into(in, kinds, out);
+    }
+
 private:
+    // The kinds of phrase that can begin at in.pos.
+    static PrefixSet::Kinds kinds_at(const Input& in) { return scanning::scalar_tables<prefixes>.kinds_at(in.rest()); }
+
     template <std::size_t I>
     [[gnu::always_inline]] static Reply<HumanDateExpr> first_phrase(Input& in, std::size_t start,
                                                                     PrefixSet::Kinds kinds) {
