@@ -252,10 +252,12 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
 }
 
 // A line of a schedule: "Seg: Ana", "QUA - livre", "qua – livre"; a dash
-// joined to the word is no such thing ("ter-lhe").
+// joined to the word is no such thing ("ter-lhe"), nor is a colon joined to
+// the word after it, as in an address or a pattern ("hostname.dom:username").
 bool heads_a_schedule_line(const Neighbour& after) {
     const std::string_view gap = after.gap;
-    if (!gap.empty() && (gap[0] == ':' || gap[0] == '|')) return true;
+    if (!gap.empty() && gap[0] == '|') return true;
+    if (!gap.empty() && gap[0] == ':') return gap.size() > 1 || after.word.empty();
     std::size_t blanks = 0;
     while (blanks < gap.size() && (gap[blanks] == ' ' || gap[blanks] == '\t')) ++blanks;
     if (blanks == 0 || blanks == gap.size()) return false;
@@ -376,6 +378,74 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     return !follows_a_past_verb(text, start);
 }
 
+// Whether a word stands where a clause begins: nothing before it near
+// enough, a mark before it (a full stop, a comma, a list's bullet, a line
+// break), or "e" or "ou".
+bool opens_a_clause(const PartlyFolded& text, const Word& word) {
+    static constexpr WordList conjunctions{{"e", "ou"}};
+    const Neighbour before = word_before(text, start_of(text, word));
+    return before.word.empty() || !is_blank_gap(before.gap) || is_one_of(before.word, conjunctions);
+}
+
+// An ordinal that goes on with a count begun just before it, each item
+// opened by an article: "Na primeira, você muda o diretório ... Na segunda,
+// é digitado o caminho"; "o terceiro seleciona ...; e a quarta para os
+// outros". The ordinal of the rank below stands in the same way within the
+// few lines before (well within the reader's context). A day after an
+// ordinal stays a day where the day does not open a clause ("a primeira
+// reunião foi na segunda").
+bool goes_on_a_count(const PartlyFolded& text, const Word& ordinal, const Neighbour& before) {
+    // The ordinals below each rank. Below "quinta" and "sexta" only the
+    // masculine ones: "na quarta ..., na quinta ..." are days one after
+    // another.
+    struct Rank {
+        std::string_view name;
+        std::array<std::string_view, 2> below;
+    };
+    static constexpr Rank ranks[] = {
+        {"segunda", {"primeira", "primeiro"}},
+        {"quarta", {"terceira", "terceiro"}},
+        {"quinta", {"quarto", {}}},
+        {"sexta", {"quinto", {}}},
+    };
+    static constexpr WordList articles{{"a", "o", "na", "no", "da", "do", "à", "ao", "pela", "pelo"}};
+    static constexpr std::size_t reach = 480;  // bytes before the ordinal's article
+    const Rank* rank = nullptr;
+    for (const Rank& r : ranks)
+        if (is(ordinal, r.name)) rank = &r;
+    if (rank == nullptr || before.word.empty() || !is_space_gap(before.gap) ||
+        !is_one_of(before.word, feminine_determiners) || !opens_a_clause(text, before.word))
+        return false;
+    const std::size_t start = start_of(text, before.word);
+    const std::size_t from = start > reach ? start - reach : 0;
+    std::array<char, reach> lower;
+    const std::string_view window = text.written.substr(from, start - from);
+    scanning::letter_case::fold(window, lower.data(), from > 0 ? text.written[from - 1] : '\0');
+    const std::string_view folded(lower.data(), window.size());
+    for (const std::string_view below : rank->below) {
+        if (below.empty()) continue;
+        for (std::size_t at = folded.rfind(below); at != std::string_view::npos;
+             at = at == 0 ? std::string_view::npos : folded.rfind(below, at - 1)) {
+            const std::size_t pos = from + at;
+            if (!words::reader_word_starts_at(text.written, pos) ||
+                !words::reader_word_ends_at(text.written, pos + below.size()))
+                continue;
+            const Neighbour article = word_before(text, pos);
+            if (!article.word.empty() && is_space_gap(article.gap) && is_one_of(article.word, articles) &&
+                opens_a_clause(text, article.word))
+                return true;
+        }
+    }
+    return false;
+}
+
+// "seg." for seconds: after a count ("30 seg.") or in a rate ("bits/seg.").
+bool means_seconds(const Word& weekday, const Neighbour& before) {
+    if (!weekday.lower().starts_with("seg") || weekday.lower().size() > 4 || before.word.empty()) return false;
+    if (is_blank_gap(before.gap)) return begins_with_digit(before.word);
+    return before.gap == "/" && !is_weekday_word(before.word);
+}
+
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
     // A phrase of more words ("esta segunda", "segunda-feira"), an
     // abbreviation with its own stop ("ter.") and a name that is no other
@@ -383,11 +453,13 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // word or an ordinal depends on the words around it.
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
-    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays)) return true;
+    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays))
+        return !means_seconds(weekday, word_before(text, start));
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
     if (ambiguous) return abbreviation_reads_as_day(text, before, after);
-    return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after);
+    return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after) &&
+           !goes_on_a_count(text, weekday, before);
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"other sense", "Sess\xC3\xA3o expira ap\xC3\xB3s 900 seg de inatividade."},
         ReaderCase{"other sense", "Sex Education voltou, e Dom Casmurro segue na estante."},
         ReaderCase{"other sense", "Quem tem o dom de ensinar? sine qua non."},
+        ReaderCase{"seconds", "Dados a 1200 bits/seg. e timeout de 30 seg., [seg.] a [sex.]"},
+        ReaderCase{"pattern", "^smtp.*\\.hostname\\.dom:username@hostname.dom:password"},
 
         // "segunda", "terça", "quarta", "quinta" and "sexta" as ordinals.
         ReaderCase{"ordinal", "\xC3\x89 a segunda vez que ligo, na quinta tentativa desisto."},
@@ -90,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ordinal", "Conforme a cl\xC3\xA1usula quinta do contrato."},
         ReaderCase{"ordinal", "Da segunda a quarta letra (rwx), da quinta a s\xC3\xA9tima (r-x)."},
         ReaderCase{"ordinal", "Muitos micros n\xC3\xA3o t\xC3\xAAm a segunda\n    porta paralela."},
+        ReaderCase{"count", "  * Na primeira, voc\xC3\xAA muda o diret\xC3\xB3rio.\n  * Na segunda, \xC3\xA9 digitado o caminho."},
+        ReaderCase{"count", "O segundo seleciona o dono; o terceiro, o grupo; e a quarta para os outros."},
+        ReaderCase{"day", "A primeira reuni\xC3\xA3o foi na [segunda]."},
+        ReaderCase{"day", "Na [quarta], reuni\xC3\xA3o. Na [quinta], treino. Na [sexta], folga."},
         ReaderCase{"day", "Comprei na [segunda] e chegou na [quarta], super r\xC3\xA1pido!"},
         ReaderCase{"day", "O simulado ser\xC3\xA1 [quarta] e a segunda parte [quinta]."},
         ReaderCase{"day", "Atendimento: [ter\xC3\xA7" "a] e [quinta], das 13h \xC3\xA0s 17h."},
