@@ -64,9 +64,11 @@ struct Language {
     static bool reads_as_date(const scanning::letter_case::PartlyFolded& text, const PhraseMatch& match);
 
     // How far from a phrase, either side, reads_as_date and the reader's
-    // word tests look: a few words of bounded length (words.hpp), well
-    // within this. A stream holds this much around the place it cuts.
-    static constexpr std::size_t context_bytes = 512;
+    // word tests look: a few words of bounded length (words.hpp), and back
+    // to the start of a count of ordinals, 480 bytes before the article of
+    // the ordinal plus a few words either end; within this. A stream holds
+    // this much around the place it cuts.
+    static constexpr std::size_t context_bytes = 1024;
 };
 
 // The named rules, out of line, for the tests that hold each to its cases.

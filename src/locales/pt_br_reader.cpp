@@ -409,7 +409,7 @@ bool goes_on_a_count(const PartlyFolded& text, const Word& ordinal, const Neighb
         {"sexta", {"quinto", {}}},
     };
     static constexpr WordList articles{{"a", "o", "na", "no", "da", "do", "à", "ao", "pela", "pelo"}};
-    static constexpr std::size_t reach = 480;  // bytes before the ordinal's article
+    static constexpr std::size_t reach = 480;  // bytes before the ordinal's article: see Language::context_bytes
     const Rank* rank = nullptr;
     for (const Rank& r : ranks)
         if (is(ordinal, r.name)) rank = &r;

@@ -37,11 +37,15 @@ TEST_P(Parts, ScannedApartAtLineFeedsGiveThePhrasesOfTheWholeText) {
     // Verdicts that the line before or after decides: "ter" before a time,
     // "dom" after a list's comma, "segunda" before a counted noun; words
     // near the context's edge; capitals; a character cut by the context.
-    const std::string far(500, ' ');  // near the edge of reader mode's 512 bytes
+    const std::string far(1000, ' ');  // near the edge of reader mode's 1024 bytes
     const std::vector<std::string> texts = {
         "Reuni\xC3\xA3o ter\n14h com Ana, sex,\ndom \xC3\xA9 bom; a segunda\nvez. HOJE\nem dia, Seg:\nAna\n",
         "ter\n" + far + "14h\nsex," + far + "\ndom\n\xC3\xA7\xC3\xA7\xC3\xA7" + far + "qua\n\n\nhoje",
         "daqui\n3 dias, daqui 3\ndias\r\ndom.\nSEG A\nSEX\n",
+        // An ordinal that opens no clause ("foi na primeira"), as far back as
+        // reader mode looks for the start of a count of ordinals.
+        "foi" + std::string(20, ' ') + "na" + std::string(20, ' ') + "primeira, " + std::string(460, 'a') +
+            "\n  * Na segunda, o caminho.\n",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
