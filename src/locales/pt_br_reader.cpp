@@ -160,8 +160,17 @@ constexpr WordList weekday_words{{
 }};
 
 // Abbreviations that are also other words: "ter" the verb, "sex", "dom"
-// ("gift", a title), "seg" (seconds), "qua" and "qui" in Latin and names.
-constexpr WordList ambiguous_abbreviations{{"ter", "seg", "qua", "qui", "sex", "dom"}};
+// ("gift", a title), "seg" (seconds). "qua" and "qui" are no Portuguese
+// words: only Latin, below.
+constexpr WordList ambiguous_abbreviations{{"ter", "seg", "sex", "dom"}};
+
+// "sine qua non", "qui pro quo".
+bool in_latin(const Word& weekday, const Neighbour& before, const Neighbour& after) {
+    if (!is(weekday, "qua") && !is(weekday, "qui")) return false;
+    static constexpr WordList latin_after{{"non", "pro"}};
+    return (is_blank_gap(before.gap) && is(before.word, "sine")) ||
+           (is_blank_gap(after.gap) && is_one_of(after.word, latin_after));
+}
 
 // Weekday names that are also the feminine ordinals.
 constexpr WordList ordinal_weekdays{{"segunda", "terça", "terca", "quarta", "quinta", "sexta"}};
@@ -453,8 +462,10 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // word or an ordinal depends on the words around it.
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
-    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays))
-        return !means_seconds(weekday, word_before(text, start));
+    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays)) {
+        const Neighbour before = word_before(text, start);
+        return !means_seconds(weekday, before) && !in_latin(weekday, before, word_after(text, end));
+    }
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
     if (ambiguous) return abbreviation_reads_as_day(text, before, after);

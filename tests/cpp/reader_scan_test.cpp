@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"other sense", "Sess\xC3\xA3o expira ap\xC3\xB3s 900 seg de inatividade."},
         ReaderCase{"other sense", "Sex Education voltou, e Dom Casmurro segue na estante."},
         ReaderCase{"other sense", "Quem tem o dom de ensinar? sine qua non."},
+        ReaderCase{"no other word", "te vejo [qua] ent\xC3\xA3o; e na [qui]? qui pro quo, Sine Qua Non."},
         ReaderCase{"seconds", "Dados a 1200 bits/seg. e timeout de 30 seg., [seg.] a [sex.]"},
         ReaderCase{"pattern", "^smtp.*\\.hostname\\.dom:username@hostname.dom:password"},
 
