@@ -160,16 +160,14 @@ constexpr WordList weekday_words{{
 }};
 
 // Abbreviations that are also other words: "ter" the verb, "sex", "dom"
-// ("gift", a title), "seg" (seconds). "qua" and "qui" are no Portuguese
-// words: only Latin, below.
-constexpr WordList ambiguous_abbreviations{{"ter", "seg", "sex", "dom"}};
+// ("gift", a title), "seg" (seconds), "qui" (the Greek letter, as in
+// "qui-quadrado"). "qua" is no Portuguese word: only Latin, below.
+constexpr WordList ambiguous_abbreviations{{"ter", "seg", "qui", "sex", "dom"}};
 
-// "sine qua non", "qui pro quo".
+// "sine qua non".
 bool in_latin(const Word& weekday, const Neighbour& before, const Neighbour& after) {
-    if (!is(weekday, "qua") && !is(weekday, "qui")) return false;
-    static constexpr WordList latin_after{{"non", "pro"}};
-    return (is_blank_gap(before.gap) && is(before.word, "sine")) ||
-           (is_blank_gap(after.gap) && is_one_of(after.word, latin_after));
+    return is(weekday, "qua") && ((is_blank_gap(before.gap) && is(before.word, "sine")) ||
+                                  (is_blank_gap(after.gap) && is(after.word, "non")));
 }
 
 // Weekday names that are also the feminine ordinals.
@@ -197,7 +195,7 @@ constexpr WordList counted_nouns{{
     "colocação", "posição",   "posicao",  "pessoa",    "lugar",     "turma",     "semana",    "página",
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
-    "sessao",    "guerra",    "unidade",  "opção",
+    "sessao",    "guerra",    "unidade",  "opção",     "capa",
 }};
 
 // Words before an ordinal that it numbers: "cláusula quinta".
@@ -320,6 +318,13 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
             return is_one_of(opener.word, feminine_determiners);
         }
     }
+    // Or a list of ordinals, after one that is no weekday: "das primeira e
+    // segunda camadas", "terceira ou quarta".
+    static constexpr WordList list_joiners{{"e", "ou"}};
+    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, list_joiners)) {
+        const Neighbour other = word_before(text, start_of(text, before.word));
+        return is_blank_gap(other.gap) && is_one_of(other.word, other_ordinals);
+    }
     return false;
 }
 
@@ -396,14 +401,23 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
     return before.word.empty() || !is_blank_gap(before.gap) || is_one_of(before.word, conjunctions);
 }
 
-// An ordinal that goes on with a count begun just before it, each item
-// opened by an article: "Na primeira, você muda o diretório ... Na segunda,
-// é digitado o caminho"; "o terceiro seleciona ...; e a quarta para os
-// outros". The ordinal of the rank below stands in the same way within the
-// few lines before (well within the reader's context). A day after an
-// ordinal stays a day where the day does not open a clause ("a primeira
-// reunião foi na segunda").
-bool goes_on_a_count(const PartlyFolded& text, const Word& ordinal, const Neighbour& before) {
+// An ordinal that goes on with a series begun just before it, in the lines
+// before (as far back as `reach` bytes before the ordinal, plus a few words:
+// see Language::context_bytes). The ordinal of the rank below, or this one,
+// stands there in the same way as this one stands:
+// - each opening a clause after an article: "Na primeira, você muda o
+//   diretório ... Na segunda, é digitado o caminho"; "o terceiro seleciona
+//   ...; e a quarta para os outros";
+// - each after the same two words: "para a primeira tecla, e ... para a
+//   segunda";
+// - each opening a clause, a comma after it: "Primeira, o GIMP fornece dicas
+//   ... Segunda, se em algum momento";
+// - each before the same noun: "Primeira aplicação do filtro ... Segunda
+//   aplicação"; "primeira célula da primeira camada, segunda célula".
+// A day after an ordinal stays a day where it stands otherwise: "a primeira
+// reunião foi na segunda".
+bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neighbour& before,
+                      const Neighbour& after) {
     // The ordinals below each rank. Below "quinta" and "sexta" only the
     // masculine ones: "na quarta ..., na quinta ..." are days one after
     // another.
@@ -418,30 +432,52 @@ bool goes_on_a_count(const PartlyFolded& text, const Word& ordinal, const Neighb
         {"sexta", {"quinto", {}}},
     };
     static constexpr WordList articles{{"a", "o", "na", "no", "da", "do", "à", "ao", "pela", "pelo"}};
-    static constexpr std::size_t reach = 480;  // bytes before the ordinal's article: see Language::context_bytes
+    static constexpr std::size_t reach = 480;
     const Rank* rank = nullptr;
     for (const Rank& r : ranks)
         if (is(ordinal, r.name)) rank = &r;
-    if (rank == nullptr || before.word.empty() || !is_space_gap(before.gap) ||
-        !is_one_of(before.word, feminine_determiners) || !opens_a_clause(text, before.word))
-        return false;
-    const std::size_t start = start_of(text, before.word);
+    if (rank == nullptr) return false;
+
+    // How this one stands.
+    const bool after_article = !before.word.empty() && is_space_gap(before.gap) &&
+                               is_one_of(before.word, feminine_determiners);
+    const bool article_opens = after_article && opens_a_clause(text, before.word);
+    const Word lead = after_article ? word_before(text, start_of(text, before.word)).word : Word(text, {});
+    const bool opens_with_comma = !after_article && opens_a_clause(text, ordinal) && first_mark(after.gap) == ',';
+    const bool noun_follows = !after.word.empty() && is_space_gap(after.gap) && !begins_with_digit(after.word) &&
+                              !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
+    if (!after_article && !opens_with_comma && !noun_follows) return false;
+
+    const std::size_t start = start_of(text, after_article ? before.word : ordinal);
     const std::size_t from = start > reach ? start - reach : 0;
     std::array<char, reach> lower;
     const std::string_view window = text.written.substr(from, start - from);
     scanning::letter_case::fold(window, lower.data(), from > 0 ? text.written[from - 1] : '\0');
     const std::string_view folded(lower.data(), window.size());
-    for (const std::string_view below : rank->below) {
-        if (below.empty()) continue;
-        for (std::size_t at = folded.rfind(below); at != std::string_view::npos;
-             at = at == 0 ? std::string_view::npos : folded.rfind(below, at - 1)) {
+    const std::array<std::string_view, 3> earlier = {rank->below[0], rank->below[1], rank->name};
+    for (const std::string_view word : earlier) {
+        if (word.empty()) continue;
+        for (std::size_t at = folded.rfind(word); at != std::string_view::npos;
+             at = at == 0 ? std::string_view::npos : folded.rfind(word, at - 1)) {
             const std::size_t pos = from + at;
             if (!words::reader_word_starts_at(text.written, pos) ||
-                !words::reader_word_ends_at(text.written, pos + below.size()))
+                !words::reader_word_ends_at(text.written, pos + word.size()))
                 continue;
-            const Neighbour article = word_before(text, pos);
-            if (!article.word.empty() && is_space_gap(article.gap) && is_one_of(article.word, articles) &&
-                opens_a_clause(text, article.word))
+            const Word other(text, text.written.substr(pos, word.size()));
+            const Neighbour other_after = word_after(text, pos + word.size());
+            if (noun_follows && is_space_gap(other_after.gap) && other_after.word.lower() == after.word.lower())
+                return true;
+            if (word == rank->name) continue;  // only the rank below opens a series
+            const Neighbour other_before = word_before(text, pos);
+            const bool other_after_article = !other_before.word.empty() && is_space_gap(other_before.gap) &&
+                                             is_one_of(other_before.word, articles);
+            if (article_opens && other_after_article && opens_a_clause(text, other_before.word)) return true;
+            if (after_article && other_after_article && !lead.empty() &&
+                other_before.word.lower() == before.word.lower() &&
+                word_before(text, start_of(text, other_before.word)).word.lower() == lead.lower())
+                return true;
+            if (opens_with_comma && !other_after_article && opens_a_clause(text, other) &&
+                first_mark(other_after.gap) == ',')
                 return true;
         }
     }
@@ -455,6 +491,43 @@ bool means_seconds(const Word& weekday, const Neighbour& before) {
     return before.gap == "/" && !is_weekday_word(before.word);
 }
 
+// Whether a word is written as a name is: a capital, then lower case.
+bool is_capitalised(std::string_view word) {
+    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+    const std::size_t first = !word.empty() && p[0] == scanning::letter_case::latin1_lead ? 1 : 0;
+    if (first >= word.size() || !scanning::letter_case::is_upper_byte(p, first)) return false;
+    for (std::size_t i = first + 1; i < word.size(); ++i)
+        if (scanning::letter_case::is_upper_byte(p, i)) return false;
+    return true;
+}
+
+// A weekday's name, alone, as part of a name or a title, each word
+// capitalised within a sentence: "por Domingo Stephan", "Texto de Quarta
+// Capa", "na Quinta Avenida". At the start of a sentence or a line the
+// capital is the sentence's ("Domingo Ana vem").
+bool begins_a_name(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
+                   const Neighbour& after) {
+    static constexpr WordList joining_words{{"a", "à", "e", "ou", "às", "as", "de", "da", "do", "das"}};
+    const bool alone = weekday.written().find_first_of(" \t\r\n") == std::string_view::npos;
+    const bool within_a_sentence =
+        !before.word.empty() && before.gap.find_first_of(".!?\n") == std::string_view::npos;
+    return alone && within_a_sentence && is_capitalised(weekday.written()) && !after.word.empty() &&
+           is_blank_gap(after.gap) && is_capitalised(after.word.written()) && !is_weekday_word(after.word) &&
+           !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day);
+}
+
+// "ter." that ends a sentence as the verb: "o labirinto deve ter.", "melhores
+// resultados você vai ter."
+bool ends_as_the_verb(const Word& weekday, const Neighbour& before) {
+    static constexpr WordList auxiliaries{{
+        "deve", "devem", "deveria", "deveriam", "pode", "podem", "poderia", "poderiam", "possa", "possam",
+        "vai", "vão", "vou", "vamos", "irá", "irão", "iria", "iriam", "precisa", "precisam", "quer",
+        "querem", "queria", "costuma", "costumam",
+    }};
+    return is(weekday, "ter.") && !before.word.empty() && is_blank_gap(before.gap) &&
+           is_one_of(before.word, auxiliaries);
+}
+
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
     // A phrase of more words ("esta segunda", "segunda-feira"), an
     // abbreviation with its own stop ("ter.") and a name that is no other
@@ -462,15 +535,15 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // word or an ordinal depends on the words around it.
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
-    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays)) {
-        const Neighbour before = word_before(text, start);
-        return !means_seconds(weekday, before) && !in_latin(weekday, before, word_after(text, end));
-    }
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
+    if (begins_a_name(text, weekday, before, after)) return false;
+    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays))
+        return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
+               !ends_as_the_verb(weekday, before);
     if (ambiguous) return abbreviation_reads_as_day(text, before, after);
     return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after) &&
-           !goes_on_a_count(text, weekday, before);
+           !goes_on_a_series(text, weekday, before, after);
 }
 
 }  // namespace

@@ -79,11 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"schedule", "Escala:\n[Seg]: Ana\n[Ter]: Bruno\n[Qua] - livre"},
         ReaderCase{"own stop", "Plant\xC3\xA3o at\xC3\xA9 [ter.], depois s\xC3\xB3 na outra semana."},
         ReaderCase{"own stop", "Atendimento [seg.] a [sex.] das 8h \xC3\xA0s 17h."},
+        ReaderCase{"verb", "Quantos corredores o labirinto deve ter. Plant\xC3\xA3o s\xC3\xB3 at\xC3\xA9 [ter.]"},
         ReaderCase{"preposition", "Reuni\xC3\xA3o na [qua], n\xC3\xA3o esquece."},
         ReaderCase{"other sense", "Sess\xC3\xA3o expira ap\xC3\xB3s 900 seg de inatividade."},
         ReaderCase{"other sense", "Sex Education voltou, e Dom Casmurro segue na estante."},
         ReaderCase{"other sense", "Quem tem o dom de ensinar? sine qua non."},
-        ReaderCase{"no other word", "te vejo [qua] ent\xC3\xA3o; e na [qui]? qui pro quo, Sine Qua Non."},
+        ReaderCase{"no other word", "te vejo [qua] ent\xC3\xA3o, sine qua non; Sine Qua Non."},
+        ReaderCase{"other sense", "o teste do qui-quadrado; 327 D7 QUI MAI\xC3\x9A" "SCULO; e na [qui]?"},
         ReaderCase{"seconds", "Dados a 1200 bits/seg. e timeout de 30 seg., [seg.] a [sex.]"},
         ReaderCase{"pattern", "^smtp.*\\.hostname\\.dom:username@hostname.dom:password"},
 
@@ -95,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ordinal", "Muitos micros n\xC3\xA3o t\xC3\xAAm a segunda\n    porta paralela."},
         ReaderCase{"count", "  * Na primeira, voc\xC3\xAA muda o diret\xC3\xB3rio.\n  * Na segunda, \xC3\xA9 digitado o caminho."},
         ReaderCase{"count", "O segundo seleciona o dono; o terceiro, o grupo; e a quarta para os outros."},
+        ReaderCase{"series", "Primeira aplica\xC3\xA7\xC3\xA3o do filtro\n\nSegunda aplica\xC3\xA7\xC3\xA3o: a imagem muda."},
+        ReaderCase{"series", "Primeira, leia as dicas. Segunda, se algo falhar, pe\xC3\xA7" "a ajuda."},
+        ReaderCase{"series", "Clique em Up para a primeira tecla, e em Down para a segunda."},
+        ReaderCase{"series", "vis\xC3\xADvel atrav\xC3\xA9s das primeira e segunda camadas."},
         ReaderCase{"day", "A primeira reuni\xC3\xA3o foi na [segunda]."},
         ReaderCase{"day", "Na [quarta], reuni\xC3\xA3o. Na [quinta], treino. Na [sexta], folga."},
         ReaderCase{"day", "Comprei na [segunda] e chegou na [quarta], super r\xC3\xA1pido!"},
@@ -130,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"capitals", "[PR\xC3\x93XIMA SEXTA] N\xC3\x83O ABRIREMOS. [DAQUI 3 DIAS] VOLTAMOS."},
         ReaderCase{"capitals", "[Primeira Segunda de Mar\xC3\xA7o]: reuni\xC3\xA3o geral."},
         ReaderCase{"capitals", "A Quinta da Boa Vista est\xC3\xA1 linda."},
+        ReaderCase{"name", "Texto de Quarta Capa, por Domingo Stephan. [Domingo] Ana vem, na [Segunda] \xC3\x80s 9."},
         ReaderCase{"mixed case", "hOJE e HoJe n\xC3\xA3o s\xC3\xA3o escritos assim."},
 
         // Outside the language.
