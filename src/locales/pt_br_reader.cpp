@@ -533,12 +533,19 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // abbreviation with its own stop ("ter.") and a name that is no other
     // word are dates as they stand: only a lone name that is also another
     // word or an ordinal depends on the words around it.
+    // The words around are found only for a phrase that may be something
+    // else: most are neither of those, nor written with a capital, nor one
+    // of the few words below.
+    static constexpr WordList other_senses{{"seg.", "ter.", "qua"}};
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
+    const bool ordinal = is_one_of(weekday, ordinal_weekdays);
+    if (!ambiguous && !ordinal && !is_capitalised(weekday.written()) && !is_one_of(weekday, other_senses))
+        return true;
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
     if (begins_a_name(text, weekday, before, after)) return false;
-    if (!ambiguous && !is_one_of(weekday, ordinal_weekdays))
+    if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
                !ends_as_the_verb(weekday, before);
     if (ambiguous) return abbreviation_reads_as_day(text, before, after);
