@@ -530,12 +530,11 @@ bool ends_as_the_verb(const Word& weekday, const Neighbour& before) {
 
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
     // A phrase of more words ("esta segunda", "segunda-feira"), an
-    // abbreviation with its own stop ("ter.") and a name that is no other
-    // word are dates as they stand: only a lone name that is also another
-    // word or an ordinal depends on the words around it.
-    // The words around are found only for a phrase that may be something
-    // else: most are neither of those, nor written with a capital, nor one
-    // of the few words below.
+    // abbreviation with its own stop ("dom.") and a name that is no other
+    // word are dates as they stand. A lone name that is also another word or
+    // an ordinal depends on the words around it, and so do a name written
+    // with a capital (it may be part of a name), "seg." and "ter." (seconds,
+    // the verb) and "qua" (Latin); the words around are found only for these.
     static constexpr WordList other_senses{{"seg.", "ter.", "qua"}};
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
