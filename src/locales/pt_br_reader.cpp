@@ -272,9 +272,31 @@ bool heads_a_schedule_line(const Neighbour& after) {
 }
 
 // An abbreviation that is also another word counts only where a date does.
-bool abbreviation_reads_as_day(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
+// What follows "ter" the verb rather than the day, after a preposition that
+// also takes a verb ("até ter desenhado", "até ter certeza", "em ter um
+// backup"; "na", "no" take a noun): a past participle, an article or a
+// quantifier, "que", or a noun that makes a phrase with the verb.
+bool follows_the_verb_ter(const Neighbour& after) {
+    static constexpr WordList objects{{
+        "o", "a", "os", "as", "um", "uma", "uns", "umas", "que", "mais", "menos", "muito", "muita",
+        "muitos", "muitas", "algum", "alguma", "nenhum", "nenhuma", "certeza", "acesso", "cuidado",
+        "tempo", "medo", "razão", "razao", "sorte", "paciência", "paciencia", "feito", "feita", "sido",
+        "visto", "vista", "dito", "posto", "escrito", "aberto", "pago", "ganho", "gasto",
+    }};
+    if (after.word.empty() || !is_blank_gap(after.gap)) return false;
+    if (is_one_of(after.word, objects)) return true;
+    const std::string_view w = after.word.lower();
+    const auto ends = [&](std::string_view end) { return w.size() >= end.size() + 2 && w.ends_with(end); };
+    return ends("ado") || ends("ada") || ends("ados") || ends("adas") || ends("ido") || ends("ida") ||
+           ends("idos") || ends("idas");
+}
+
+bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
+                               const Neighbour& after) {
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
-    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, time_prepositions)) return true;
+    static constexpr WordList before_a_verb{{"até", "ate", "desde", "em"}};
+    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, time_prepositions))
+        return !is(weekday, "ter") || !is_one_of(before.word, before_a_verb) || !follows_the_verb_ter(after);
     // After a time, as in "SÁB 9H ÀS 13H | DOM FECHADO".
     return !before.word.empty() && begins_with_digit(before.word) && first_mark(before.gap) == '|';
 }
@@ -547,7 +569,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
                !ends_as_the_verb(weekday, before);
-    if (ambiguous) return abbreviation_reads_as_day(text, before, after);
+    if (ambiguous) return abbreviation_reads_as_day(text, weekday, before, after);
     return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after) &&
            !goes_on_a_series(text, weekday, before, after);
 }

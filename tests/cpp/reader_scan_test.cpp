@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"own stop", "Plant\xC3\xA3o at\xC3\xA9 [ter.], depois s\xC3\xB3 na outra semana."},
         ReaderCase{"own stop", "Atendimento [seg.] a [sex.] das 8h \xC3\xA0s 17h."},
         ReaderCase{"verb", "Quantos corredores o labirinto deve ter. Plant\xC3\xA3o s\xC3\xB3 at\xC3\xA9 [ter.]"},
+        ReaderCase{"verb", "Clique at\xC3\xA9 ter desenhado os lados; espere at\xC3\xA9 ter certeza. Fico at\xC3\xA9 [ter] 14h, ou at\xC3\xA9 [ter], e na [ter] a gente v\xC3\xAA."},
         ReaderCase{"preposition", "Reuni\xC3\xA3o na [qua], n\xC3\xA3o esquece."},
         ReaderCase{"other sense", "Sess\xC3\xA3o expira ap\xC3\xB3s 900 seg de inatividade."},
         ReaderCase{"other sense", "Sex Education voltou, e Dom Casmurro segue na estante."},
