@@ -340,12 +340,17 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
             return is_one_of(opener.word, feminine_determiners);
         }
     }
-    // Or a list of ordinals, after one that is no weekday: "das primeira e
-    // segunda camadas", "terceira ou quarta".
+    // Or a list of ordinals with one that is no weekday: "das primeira e
+    // segunda camadas", "terceira ou quarta", "segunda e terceira linhas"
+    // (with an article between, "na quarta e a primeira sessão" may be a day).
     static constexpr WordList list_joiners{{"e", "ou"}};
     if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, list_joiners)) {
         const Neighbour other = word_before(text, start_of(text, before.word));
-        return is_blank_gap(other.gap) && is_one_of(other.word, other_ordinals);
+        if (is_blank_gap(other.gap) && is_one_of(other.word, other_ordinals)) return true;
+    }
+    if (!after.word.empty() && is_blank_gap(after.gap) && is_one_of(after.word, list_joiners)) {
+        const Neighbour other = word_after(text, end_of(text, after.word));
+        if (is_blank_gap(other.gap) && is_one_of(other.word, other_ordinals)) return true;
     }
     return false;
 }

@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"series", "Primeira, leia as dicas. Segunda, se algo falhar, pe\xC3\xA7" "a ajuda."},
         ReaderCase{"series", "Clique em Up para a primeira tecla, e em Down para a segunda."},
         ReaderCase{"series", "vis\xC3\xADvel atrav\xC3\xA9s das primeira e segunda camadas."},
+        ReaderCase{"series", "Leia a segunda e terceira linhas."},
+        ReaderCase{"day", "Vou na [segunda] e na [ter\xC3\xA7" "a], ou na [quarta] e a primeira sess\xC3\xA3o."},
         ReaderCase{"day", "A primeira reuni\xC3\xA3o foi na [segunda]."},
         ReaderCase{"day", "Na [quarta], reuni\xC3\xA3o. Na [quinta], treino. Na [sexta], folga."},
         ReaderCase{"day", "Comprei na [segunda] e chegou na [quarta], super r\xC3\xA1pido!"},
