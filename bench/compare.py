@@ -308,13 +308,13 @@ def plot(figures, path):
     ax.set_yticks([i + 0.3 for i in y], names, fontsize=8)
     ax.set_xscale("log")
     ax.set_xlabel("time per parse call (µs, log)")
-    ax.legend(fontsize=8)
+    ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.14), ncol=2)
     ax.set_title("parse, one phrase")
 
     ax = axes[1]
     scan = figures["scan"]
     peers = figures["scan_peers"]
-    labels = ["quandora\nextract_all", "str.encode", "re, 2 words", "dateparser", "parsedatetime"]
+    labels = ["quandora\nextract_all", "str.encode", "re,\n2 words", "date-\nparser", "parse-\ndatetime"]
     values = [scan["quandora"], scan["encode"], scan["re"], peers["dateparser"], peers["parsedatetime"]]
     ax.bar(labels, values, color=["C0", "C1", "C1", "C3", "C2"])
     ax.set_yscale("log")
