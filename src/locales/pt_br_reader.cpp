@@ -228,9 +228,23 @@ constexpr WordList day_followers{{
 bool is_weekday_word(const Word& word) { return is_one_of(word, weekday_words); }
 
 // "às 9", "14h", "10h30", "de manhã", "à noite", "cedo".
+// A number right after a day that is a time of it: written as one ("14h",
+// "10h30", "9:30"), or followed by a word or mark of time ("9 às 12",
+// "10 horas", "8-12") or by no more words ("seg 9", "ter 9."). A number
+// before a noun is a count, and the day's word the verb: "ter 7 caracteres";
+// so is one with a thousands or decimal mark ("ter 20.000 unidades").
+bool is_a_time(const PartlyFolded& text, const Neighbour& number) {
+    static constexpr WordList time_words{{"h", "hs", "hr", "hrs", "hora", "horas", "às", "as", "a", "até", "ate"}};
+    if (number.word.lower().find('h') != std::string_view::npos) return true;
+    const Neighbour next = word_after(text, end_of(text, number.word));
+    if (next.word.empty()) return true;
+    if (is_space_gap(next.gap)) return is_one_of(next.word, time_words);
+    return !((next.gap == "." || next.gap == ",") && begins_with_digit(next.word));
+}
+
 bool tells_a_time(const PartlyFolded& text, const Neighbour& after) {
     if (after.word.empty()) return false;
-    if (begins_with_digit(after.word)) return true;
+    if (begins_with_digit(after.word)) return is_a_time(text, after);
     if (is_one_of(after.word, times_of_day)) return true;
     static constexpr WordList before_a_time{{"às", "as", "das", "de", "à", "pela", "a"}};
     if (is_one_of(after.word, before_a_time)) {

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"time after", "Treino [ter] 19h e [qui] 19h30."},
         ReaderCase{"time after", "Culto [dom] \xC3\xA0s 10 horas."},
         ReaderCase{"time after", "bora no parque [dom] de manh\xC3\xA3?"},
+        ReaderCase{"time after", "Aulas [seg] 9:30, [dom] 8-12, [sex] 9 \xC3\xA0s 12, [qui] 10 horas; plant\xC3\xA3o [ter] 9."},
+        ReaderCase{"count", "A senha deve ter 7 caracteres e ter 20.000 unidades sobrando."},
         ReaderCase{"list", "Aulas de ingl\xC3\xAAs [ter]/[qui], sala 3."},
         ReaderCase{"list", "FUNCIONAMENTO: [SEG] A [SEX], DAS 9H \xC3\x80S 18H"},
         ReaderCase{"list", "d\xC3\xA1 pra ser [ter] ou [qua]?"},
