@@ -65,7 +65,7 @@ struct Language {
 
     // How far from a phrase, either side, reads_as_date and the reader's
     // word tests look: a few words of bounded length (words.hpp), and back
-    // to the start of a count of ordinals, 480 bytes before the article of
+    // to the start of a series of ordinals, 480 bytes before the article of
     // the ordinal plus a few words either end; within this. A stream holds
     // this much around the place it cuts.
     static constexpr std::size_t context_bytes = 1024;

@@ -43,7 +43,7 @@ TEST_P(Parts, ScannedApartAtLineFeedsGiveThePhrasesOfTheWholeText) {
         "ter\n" + far + "14h\nsex," + far + "\ndom\n\xC3\xA7\xC3\xA7\xC3\xA7" + far + "qua\n\n\nhoje",
         "daqui\n3 dias, daqui 3\ndias\r\ndom.\nSEG A\nSEX\n",
         // An ordinal that opens no clause ("foi na primeira"), as far back as
-        // reader mode looks for the start of a count of ordinals.
+        // reader mode looks for the start of a series of ordinals.
         "foi" + std::string(20, ' ') + "na" + std::string(20, ' ') + "primeira, " + std::string(460, 'a') +
             "\n  * Na segunda, o caminho.\n",
     };
