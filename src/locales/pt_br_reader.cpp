@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <variant>
 
@@ -148,6 +149,15 @@ char first_mark(std::string_view gap) {
 bool begins_with_digit(const Word& word) {
     const std::string_view w = word.written();
     return !w.empty() && w[0] >= '0' && w[0] <= '9';
+}
+
+// Whether a word ends in one of `endings` after a stem of at least `stem`
+// bytes: how the rules tell a verb's form by its ending.
+bool ends_in(const Word& word, std::initializer_list<std::string_view> endings, std::size_t stem) {
+    const std::string_view w = word.lower();
+    for (const std::string_view end : endings)
+        if (w.size() >= end.size() + stem && w.ends_with(end)) return true;
+    return false;
 }
 
 // ---- the words ------------------------------------------------------------
@@ -299,10 +309,7 @@ bool follows_the_verb_ter(const Neighbour& after) {
     }};
     if (after.word.empty() || !is_blank_gap(after.gap)) return false;
     if (is_one_of(after.word, objects)) return true;
-    const std::string_view w = after.word.lower();
-    const auto ends = [&](std::string_view end) { return w.size() >= end.size() + 2 && w.ends_with(end); };
-    return ends("ado") || ends("ada") || ends("ados") || ends("adas") || ends("ido") || ends("ida") ||
-           ends("idos") || ends("idas");
+    return ends_in(after.word, {"ado", "ada", "ados", "adas", "ido", "ida", "idos", "idas"}, 2);
 }
 
 bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
@@ -380,10 +387,7 @@ bool follows_a_past_verb(const PartlyFolded& text, std::size_t pos) {
         if (before.word.empty() || !is_blank_gap(before.gap)) return false;
         // The clause ends there: "falou que vem em 2 dias".
         if (is_one_of(before.word, clause_openers)) return false;
-        const std::string_view w = before.word.lower();
-        const auto ends = [&](std::string_view end) { return w.size() >= end.size() && w.substr(w.size() - end.size()) == end; };
-        if (w.size() >= 4 && (ends("ou") || ends("eu") || ends("iu") || ends("ei"))) return true;
-        if (w.size() >= 5 && ends("i")) return true;
+        if (ends_in(before.word, {"ou", "eu", "iu", "ei"}, 2) || ends_in(before.word, {"i"}, 4)) return true;
         if (is_one_of(before.word, past_forms))
             return true;
         pos = start_of(text, before.word);
