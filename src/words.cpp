@@ -40,27 +40,6 @@ bool decoded_word_character_before(std::string_view text, std::size_t pos) {
     return false;
 }
 
-namespace {
-
-bool is_joiner(char c) { return c == '_'; }
-
-}  // namespace
-
-bool joined_to_word_before(std::string_view text, std::size_t pos) {
-    if (pos == 0) return false;
-    const char before = text[pos - 1];
-    return is_joiner(before) || (before == '.' && word_character_before(text, pos - 1));
-}
-
-bool joined_to_word_after(std::string_view text, std::size_t end) {
-    if (end >= text.size()) return false;
-    const char after = text[end];
-    // A full stop continues the word when a word character stands on both
-    // sides: the one inside the phrase ("dom" in "smtp.hostname.dom.br") or
-    // the phrase's own stop ("dom." in "dom.br").
-    return is_joiner(after) || (after == '.' && word_character_before(text, end) && word_character_at(text, end + 1));
-}
-
 // The walks below take an ASCII byte as the character it is, without
 // decoding: the rules walk over a few words around each phrase they judge,
 // and most of their characters are ASCII.

@@ -68,8 +68,21 @@ inline bool ends_at_word_end(std::string_view text, std::size_t end) {
 
 // Whether what begins at `pos` is joined to the word before it, and what
 // ends at `end` to the word after it, as the parts of an identifier are.
-bool joined_to_word_before(std::string_view text, std::size_t pos);
-bool joined_to_word_after(std::string_view text, std::size_t end);
+// Inline: reader mode asks both at every phrase it judges.
+inline bool joined_to_word_before(std::string_view text, std::size_t pos) {
+    if (pos == 0) return false;
+    const char before = text[pos - 1];
+    return before == '_' || (before == '.' && word_character_before(text, pos - 1));
+}
+
+inline bool joined_to_word_after(std::string_view text, std::size_t end) {
+    if (end >= text.size()) return false;
+    const char after = text[end];
+    // A full stop continues the word when a word character stands on both
+    // sides: the one inside the phrase ("dom" in "smtp.hostname.dom.br") or
+    // the phrase's own stop ("dom." in "dom.br").
+    return after == '_' || (after == '.' && word_character_before(text, end) && word_character_at(text, end + 1));
+}
 
 // Whether a reader's word begins at `pos`.
 inline bool reader_word_starts_at(std::string_view text, std::size_t pos) {

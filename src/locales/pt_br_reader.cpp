@@ -6,6 +6,7 @@
 // Tuesday, "segunda" the ordinal than Monday, "hoje em dia" means "nowadays",
 // and "em dois dias" is often how long something took. Each rule below looks
 // at no more than the words next to the phrase.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +82,13 @@ public:
         }
         first_of_length_[max_length + 1] = static_cast<std::uint8_t>(count);
         if (count != N) throw "an item is empty or longer than a word the rules look at";
+        for (const std::string_view item : items) longest_ = item.size() > longest_ ? item.size() : longest_;
+        // A word as long as max_word may have been cut from a longer one.
+        if (longest_ >= max_length) throw "an item is as long as a word that is cut";
     }
+
+    // The length of the longest item, in bytes: a longer word is none of them.
+    constexpr std::size_t longest() const { return longest_; }
 
     bool contains(std::string_view word) const {
         if (word.size() > max_length) return false;
@@ -102,6 +109,7 @@ private:
     }
     std::array<std::string_view, N> items_{};
     std::array<std::uint8_t, max_length + 2> first_of_length_{};
+    std::size_t longest_ = 0;
 };
 
 template <std::size_t N>
@@ -158,6 +166,114 @@ bool ends_in(const Word& word, std::initializer_list<std::string_view> endings, 
     for (const std::string_view end : endings)
         if (w.size() >= end.size() + stem && w.ends_with(end)) return true;
     return false;
+}
+
+// ---- one short word beside a phrase -------------------------------------------
+//
+// The question most phrases are judged by is whether the word just before
+// or after them, with blanks alone between, is one of a few short words ("o
+// amanhã", "hoje em dia"). Found in full, the word is walked over to its far
+// end and folded; but a word longer than a list's longest item is none of
+// them, whatever it is. So these two walk no further than that item's length
+// and one byte more, folding as they go, and leave to the full walk only a
+// character they do not know: they know ASCII and the two-byte characters
+// U+00C0-U+00FF, the letters of Portuguese. Each answers exactly what
+// word_before or word_after, is_blank_gap and is_one_of answer together.
+
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A character these walks know: its bytes, and whether it is a word
+// character (words.hpp).
+struct KnownCharacter {
+    std::size_t size = 0;  // 0: not known
+    bool in_word = false;
+};
+
+// The character made of `lead` and, where it takes one, `second`.
+constexpr KnownCharacter known_character(unsigned char lead, unsigned char second) {
+    if (lead < 0x80) return {1, words::ascii_word_characters[lead]};
+    if (lead == scanning::letter_case::latin1_lead && (second & 0xC0) == 0x80)
+        return {2, second != 0x97 && second != 0xB7};  // but × and ÷
+    return {};
+}
+
+// The lower case of a word of at most a list's longest item.
+class ShortWord {
+public:
+    // Adds the character at `p`, of `size` bytes; false when it makes the
+    // word longer than `longest`.
+    bool add(const char* p, std::size_t size, std::size_t longest) {
+        if (size_ + size > longest) return false;
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < size; ++i)
+            lower_[size_ + i] = static_cast<char>(scanning::letter_case::is_upper_byte(u, i) ? u[i] + 0x20 : u[i]);
+        size_ += size;
+        return true;
+    }
+    std::string_view view() const { return {lower_.data(), size_}; }
+
+private:
+    std::array<char, words::max_word> lower_;
+    std::size_t size_ = 0;
+};
+
+template <std::size_t N>
+bool one_of_before_slowly(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
+    const Neighbour before = word_before(text, pos);
+    return !before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, list);
+}
+
+template <std::size_t N>
+bool one_of_after_slowly(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
+    const Neighbour after = word_after(text, pos);
+    return !after.word.empty() && is_blank_gap(after.gap) && is_one_of(after.word, list);
+}
+
+// Whether the word after `pos`, with blanks alone between them, is one of `list`.
+template <std::size_t N>
+bool word_after_is_one_of(const PartlyFolded& text, const std::size_t pos, const WordList<N>& list) {
+    const std::string_view t = text.written;
+    const auto byte = [&](std::size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0; };
+    std::size_t start = pos;  // of the word
+    while (start < t.size() && start - pos <= words::max_gap && is_blank(t[start])) ++start;
+    if (start == pos || start >= t.size() || start - pos > words::max_gap) return false;
+    ShortWord word;
+    std::size_t at = start;
+    while (at < t.size()) {
+        const KnownCharacter c = known_character(byte(at), byte(at + 1));
+        if (c.size == 0) return one_of_after_slowly(text, pos, list);
+        if (!c.in_word) break;
+        if (!word.add(t.data() + at, c.size, list.longest())) return false;
+        at += c.size;
+    }
+    return at > start && list.contains(word.view());
+}
+
+// Whether the word before `pos`, with blanks alone between them, is one of
+// `list`. The word is found backwards, then folded forwards.
+template <std::size_t N>
+bool word_before_is_one_of(const PartlyFolded& text, const std::size_t pos, const WordList<N>& list) {
+    const std::string_view t = text.written;
+    std::size_t end = pos;  // of the word: the blanks run from here to pos
+    while (end > 0 && pos - end <= words::max_gap && is_blank(t[end - 1])) --end;
+    if (end == pos || end == 0 || pos - end > words::max_gap) return false;
+    std::size_t start = end;
+    while (start > 0) {
+        // The character that ends at `start`: one byte, or a lead and the byte
+        // after it.
+        const auto last = static_cast<unsigned char>(t[start - 1]);
+        const auto lead = start >= 2 ? static_cast<unsigned char>(t[start - 2]) : 0;
+        const KnownCharacter c =
+            last < 0x80 ? known_character(last, 0) : (lead >= 0x80 ? known_character(lead, last) : KnownCharacter{});
+        if (c.size == 0) return one_of_before_slowly(text, pos, list);
+        if (!c.in_word) break;
+        if (end - start + c.size > list.longest()) return false;
+        start -= c.size;
+    }
+    if (start == end) return false;
+    ShortWord word;
+    word.add(t.data() + start, end - start, list.longest());
+    return list.contains(word.view());
 }
 
 // ---- the words ------------------------------------------------------------
@@ -379,62 +495,83 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
 // A verb in a past tense among the words just before, in the same clause:
 // "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
 // tell how long something took.
-bool follows_a_past_verb(const PartlyFolded& text, std::size_t pos) {
+// `before` is the word just before the phrase.
+bool follows_a_past_verb(const PartlyFolded& text, Neighbour before) {
     static constexpr WordList clause_openers{{"que", "q", "se"}};
     static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
-    for (int i = 0; i < 3; ++i) {
-        const Neighbour before = word_before(text, pos);
+    for (int i = 0;; ++i) {
         if (before.word.empty() || !is_blank_gap(before.gap)) return false;
         // The clause ends there: "falou que vem em 2 dias".
         if (is_one_of(before.word, clause_openers)) return false;
         if (ends_in(before.word, {"ou", "eu", "iu", "ei"}, 2) || ends_in(before.word, {"i"}, 4)) return true;
-        if (is_one_of(before.word, past_forms))
-            return true;
-        pos = start_of(text, before.word);
+        if (is_one_of(before.word, past_forms)) return true;
+        if (i == 2) return false;
+        before = word_before(text, start_of(text, before.word));
     }
-    return false;
 }
 
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
     static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
-    const Neighbour before = word_before(text, start);
-    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, masculine_determiners))
-        return false;
+    if (word_before_is_one_of(text, start, masculine_determiners)) return false;
     if (kind != RelativeDayKind::Today) return true;
-    const Neighbour after = word_after(text, end);
     // "hoje em dia"
-    if (!after.word.empty() && is_blank_gap(after.gap) && is(after.word, "em")) {
-        const Neighbour next = word_after(text, end_of(text, after.word));
+    static constexpr WordList em{{"em"}};
+    if (word_after_is_one_of(text, end, em)) {
+        const Neighbour next = word_after(text, end_of(text, word_after(text, end).word));
         if (is_blank_gap(next.gap) && is(next.word, "dia")) return false;
     }
     // "nos dias de hoje"
-    if (!before.word.empty() && is_blank_gap(before.gap) && is(before.word, "de")) {
-        const Neighbour earlier = word_before(text, start_of(text, before.word));
+    static constexpr WordList de{{"de"}};
+    if (word_before_is_one_of(text, start, de)) {
+        const Neighbour earlier = word_before(text, start_of(text, word_before(text, start).word));
         if (is(earlier.word, "dias")) return false;
     }
     return true;
 }
 
-bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start,
-                             const Neighbour& before, const Neighbour& after) {
-    const Neighbour count = word_after(text, start + phrase.find_first_of(" \t"));
+// Whether a part of a phrase, which holds ASCII letters only where `lower`
+// does, is `lower` in any case.
+bool is_in_any_case(std::string_view part, std::string_view lower) {
+    if (part.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if ((part[i] >= 'A' && part[i] <= 'Z' ? part[i] + ('a' - 'A') : part[i]) != lower[i]) return false;
+    return true;
+}
+
+// The count of "daqui 3 dias" or "em dez dias", as written: the phrase's
+// middle word, between its two runs of blanks.
+std::string_view count_of(std::string_view phrase) {
+    std::size_t from = 0;
+    while (from < phrase.size() && !is_blank(phrase[from])) ++from;
+    while (from < phrase.size() && is_blank(phrase[from])) ++from;
+    std::size_t to = from;
+    while (to < phrase.size() && !is_blank(phrase[to])) ++to;
+    return phrase.substr(from, to - from);
+}
+
+bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
+    const std::string_view count = count_of(phrase);
+    const bool counts_one = is_in_any_case(count, "um");
     // "de um dia pro outro": overnight.
-    static constexpr WordList towards{{"pro", "para"}};
-    if (is(count.word, "um") && !after.word.empty() && is_one_of(after.word, towards)) {
-        const Neighbour next = word_after(text, end_of(text, after.word));
-        if (is(next.word, "outro") || is(next.word, "o")) return false;
+    if (counts_one) {
+        static constexpr WordList towards{{"pro", "para"}};
+        const Neighbour after = word_after(text, end);
+        if (!after.word.empty() && is_one_of(after.word, towards)) {
+            const Neighbour next = word_after(text, end_of(text, after.word));
+            if (is(next.word, "outro") || is(next.word, "o")) return false;
+        }
     }
-    if (Word(text, phrase.substr(0, 5)).lower() == "daqui") return true;
+    if (is_in_any_case(phrase.substr(0, 1), "d")) return true;  // "daqui", which names a day ahead
     // "de 15 em 15 dias": every fortnight.
-    if (!before.word.empty() && before.word.lower() == count.word.lower()) return false;
+    const Neighbour before = word_before(text, start);
+    if (!before.word.empty() && before.word.lower() == Word(text, count).lower()) return false;
     // "em 2 dias úteis" counts working days, which the phrase does not say.
     static constexpr WordList day_count_qualifiers{{"útil", "úteis", "util", "uteis", "após", "apos"}};
-    if (!after.word.empty() && is_blank_gap(after.gap) && is_one_of(after.word, day_count_qualifiers))
-        return false;
+    if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     // "em um dia" is how long something takes.
-    if (is(count.word, "um")) return false;
-    return !follows_a_past_verb(text, start);
+    if (counts_one) return false;
+    return !follows_a_past_verb(text, before);
 }
 
 // Whether a word stands where a clause begins: nothing before it near
@@ -488,7 +625,7 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
                                is_one_of(before.word, feminine_determiners);
     const bool article_opens = after_article && opens_a_clause(text, before.word);
     const Word lead = after_article ? word_before(text, start_of(text, before.word)).word : Word(text, {});
-    const bool opens_with_comma = !after_article && opens_a_clause(text, ordinal) && first_mark(after.gap) == ',';
+    const bool opens_with_comma = !after_article && first_mark(after.gap) == ',' && opens_a_clause(text, ordinal);
     const bool noun_follows = !after.word.empty() && is_space_gap(after.gap) && !begins_with_digit(after.word) &&
                               !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
     if (!after_article && !opens_with_comma && !noun_follows) return false;
@@ -553,10 +690,12 @@ bool is_capitalised(std::string_view word) {
 bool begins_a_name(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
                    const Neighbour& after) {
     static constexpr WordList joining_words{{"a", "à", "e", "ou", "às", "as", "de", "da", "do", "das"}};
+    // The capital first: most weekdays are written without one.
+    if (!is_capitalised(weekday.written())) return false;
     const bool alone = weekday.written().find_first_of(" \t\r\n") == std::string_view::npos;
     const bool within_a_sentence =
         !before.word.empty() && before.gap.find_first_of(".!?\n") == std::string_view::npos;
-    return alone && within_a_sentence && is_capitalised(weekday.written()) && !after.word.empty() &&
+    return alone && within_a_sentence && !after.word.empty() &&
            is_blank_gap(after.gap) && is_capitalised(after.word.written()) && !is_weekday_word(after.word) &&
            !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day);
 }
@@ -581,6 +720,10 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // with a capital (it may be part of a name), "seg." and "ter." (seconds,
     // the verb) and "qua" (Latin); the words around are found only for these.
     static constexpr WordList other_senses{{"seg.", "ter.", "qua"}};
+    // Longer than any of those words, in lower case or in capitals: none of them.
+    static constexpr std::size_t longest_other_word =
+        std::max({ambiguous_abbreviations.longest(), ordinal_weekdays.longest(), other_senses.longest()});
+    if (phrase.size() > longest_other_word && !is_capitalised(phrase)) return true;
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
     const bool ordinal = is_one_of(weekday, ordinal_weekdays);
@@ -609,8 +752,7 @@ bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match)
             if constexpr (std::is_same_v<Kind, RelativeDay>) {
                 return relative_day_reads_as_date(text, expr.kind, match.start, match.end);
             } else if constexpr (std::is_same_v<Kind, InNDays>) {
-                return in_n_days_reads_as_date(text, phrase, match.start, word_before(text, match.start),
-                                               word_after(text, match.end));
+                return in_n_days_reads_as_date(text, phrase, match.start, match.end);
             } else if constexpr (std::is_same_v<Kind, ThisWeekWeekday>) {
                 return weekday_reads_as_date(text, phrase, match.start, match.end);
             } else {
