@@ -111,4 +111,30 @@ inline constexpr std::size_t max_word = 32;
 Neighbour word_before(std::string_view text, std::size_t pos);
 Neighbour word_after(std::string_view text, std::size_t pos);
 
+// A short word next to a position, with blanks alone (spaces, tabs) between
+// them, in lower case (letter_case.hpp): the question a reader's rules ask
+// most, whether the word just before or after a phrase is one of a few short
+// words ("o amanhã", "hoje em dia").
+//
+// Found in full, a word is walked over to its far end; but a word longer than
+// the longest one asked about is none of them, whatever it is. So these walk
+// no further than `longest` bytes and one more, folding as they go, and leave
+// to word_before and word_after only a character they do not know: they know
+// ASCII and the two-byte characters U+00C0-U+00FF, the letters of Portuguese.
+// Each gives exactly what those two find, folded, where the gap is blanks
+// alone and the word at most `longest` bytes (less than max_word); an empty
+// word anywhere else.
+class ShortWord {
+public:
+    std::string_view lower() const { return {lower_.data(), size_}; }
+
+private:
+    friend ShortWord short_word_before(std::string_view, std::size_t, std::size_t);
+    friend ShortWord short_word_after(std::string_view, std::size_t, std::size_t);
+    std::array<char, max_word> lower_;
+    std::size_t size_ = 0;
+};
+ShortWord short_word_before(std::string_view text, std::size_t pos, std::size_t longest);
+ShortWord short_word_after(std::string_view text, std::size_t pos, std::size_t longest);
+
 }  // namespace quandora::words

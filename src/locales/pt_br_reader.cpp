@@ -168,113 +168,19 @@ bool ends_in(const Word& word, std::initializer_list<std::string_view> endings, 
     return false;
 }
 
-// ---- one short word beside a phrase -------------------------------------------
-//
-// The question most phrases are judged by is whether the word just before
-// or after them, with blanks alone between, is one of a few short words ("o
-// amanhã", "hoje em dia"). Found in full, the word is walked over to its far
-// end and folded; but a word longer than a list's longest item is none of
-// them, whatever it is. So these two walk no further than that item's length
-// and one byte more, folding as they go, and leave to the full walk only a
-// character they do not know: they know ASCII and the two-byte characters
-// U+00C0-U+00FF, the letters of Portuguese. Each answers exactly what
-// word_before or word_after, is_blank_gap and is_one_of answer together.
+// Whether the word before or after `pos`, with blanks alone between them,
+// is one of `list`: what word_before or word_after, is_blank_gap and
+// is_one_of answer together, without walking past the list's longest word.
+template <std::size_t N>
+bool word_before_is_one_of(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
+    return list.contains(words::short_word_before(text.written, pos, list.longest()).lower());
+}
+template <std::size_t N>
+bool word_after_is_one_of(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
+    return list.contains(words::short_word_after(text.written, pos, list.longest()).lower());
+}
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// A character these walks know: its bytes, and whether it is a word
-// character (words.hpp).
-struct KnownCharacter {
-    std::size_t size = 0;  // 0: not known
-    bool in_word = false;
-};
-
-// The character made of `lead` and, where it takes one, `second`.
-constexpr KnownCharacter known_character(unsigned char lead, unsigned char second) {
-    if (lead < 0x80) return {1, words::ascii_word_characters[lead]};
-    if (lead == scanning::letter_case::latin1_lead && (second & 0xC0) == 0x80)
-        return {2, second != 0x97 && second != 0xB7};  // but × and ÷
-    return {};
-}
-
-// The lower case of a word of at most a list's longest item.
-class ShortWord {
-public:
-    // Adds the character at `p`, of `size` bytes; false when it makes the
-    // word longer than `longest`.
-    bool add(const char* p, std::size_t size, std::size_t longest) {
-        if (size_ + size > longest) return false;
-        const auto* u = reinterpret_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < size; ++i)
-            lower_[size_ + i] = static_cast<char>(scanning::letter_case::is_upper_byte(u, i) ? u[i] + 0x20 : u[i]);
-        size_ += size;
-        return true;
-    }
-    std::string_view view() const { return {lower_.data(), size_}; }
-
-private:
-    std::array<char, words::max_word> lower_;
-    std::size_t size_ = 0;
-};
-
-template <std::size_t N>
-bool one_of_before_slowly(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
-    const Neighbour before = word_before(text, pos);
-    return !before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, list);
-}
-
-template <std::size_t N>
-bool one_of_after_slowly(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
-    const Neighbour after = word_after(text, pos);
-    return !after.word.empty() && is_blank_gap(after.gap) && is_one_of(after.word, list);
-}
-
-// Whether the word after `pos`, with blanks alone between them, is one of `list`.
-template <std::size_t N>
-bool word_after_is_one_of(const PartlyFolded& text, const std::size_t pos, const WordList<N>& list) {
-    const std::string_view t = text.written;
-    const auto byte = [&](std::size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0; };
-    std::size_t start = pos;  // of the word
-    while (start < t.size() && start - pos <= words::max_gap && is_blank(t[start])) ++start;
-    if (start == pos || start >= t.size() || start - pos > words::max_gap) return false;
-    ShortWord word;
-    std::size_t at = start;
-    while (at < t.size()) {
-        const KnownCharacter c = known_character(byte(at), byte(at + 1));
-        if (c.size == 0) return one_of_after_slowly(text, pos, list);
-        if (!c.in_word) break;
-        if (!word.add(t.data() + at, c.size, list.longest())) return false;
-        at += c.size;
-    }
-    return at > start && list.contains(word.view());
-}
-
-// Whether the word before `pos`, with blanks alone between them, is one of
-// `list`. The word is found backwards, then folded forwards.
-template <std::size_t N>
-bool word_before_is_one_of(const PartlyFolded& text, const std::size_t pos, const WordList<N>& list) {
-    const std::string_view t = text.written;
-    std::size_t end = pos;  // of the word: the blanks run from here to pos
-    while (end > 0 && pos - end <= words::max_gap && is_blank(t[end - 1])) --end;
-    if (end == pos || end == 0 || pos - end > words::max_gap) return false;
-    std::size_t start = end;
-    while (start > 0) {
-        // The character that ends at `start`: one byte, or a lead and the byte
-        // after it.
-        const auto last = static_cast<unsigned char>(t[start - 1]);
-        const auto lead = start >= 2 ? static_cast<unsigned char>(t[start - 2]) : 0;
-        const KnownCharacter c =
-            last < 0x80 ? known_character(last, 0) : (lead >= 0x80 ? known_character(lead, last) : KnownCharacter{});
-        if (c.size == 0) return one_of_before_slowly(text, pos, list);
-        if (!c.in_word) break;
-        if (end - start + c.size > list.longest()) return false;
-        start -= c.size;
-    }
-    if (start == end) return false;
-    ShortWord word;
-    word.add(t.data() + start, end - start, list.longest());
-    return list.contains(word.view());
-}
 
 // ---- the words ------------------------------------------------------------
 

@@ -3,7 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "scanning/letter_case.hpp"
 #include "test_support.hpp"
+#include "words.hpp"
 
 namespace quandora {
 namespace {
@@ -163,6 +165,57 @@ TEST(ForEachPhrase, HandsOverEachPhraseInOrderAndStopsWhenAsked) {
             return seen.size() < 2;
         }));
         EXPECT_EQ(seen, std::vector<PhraseMatch>(all.begin(), all.begin() + 2));
+    }
+}
+
+// The short word next to a position, which the reader's rules look up in
+// their lists, is the word the full walks find there, folded, where the gap
+// is blanks and the word short enough; nothing anywhere else. The texts put
+// each kind of character the short walks know, and some they leave to the
+// full walks, beside a word.
+TEST(ShortWords, AreTheFullWalksFoldedWhereShort) {
+    struct Expected {
+        std::string_view text;
+        std::size_t pos;
+        std::size_t longest;
+        std::string_view before, after;
+    };
+    for (const Expected& e : std::initializer_list<Expected>{
+             {"O amanhã", 2, 4, "o", ""},
+             {"PELO \t amanhã", 7, 4, "pelo", ""},
+             {"pelos amanhã", 6, 4, "", ""},    // longer than any word asked about
+             {"o, amanhã", 3, 4, "", ""},       // a comma between
+             {"o\namanhã", 2, 4, "", ""},       // a line break is no blank
+             {"hoje ÀS 9", 4, 3, "", "às"},
+             {"hoje EM DIA", 4, 2, "", "em"},
+             {"hoje ém", 4, 2, "", ""},         // é is two bytes: "ém" is three
+             {"×o amanhã", 4, 4, "o", ""},      // × is no letter
+             {"ÚTEIS", 0, 5, "", ""},           // nothing before it
+             {"em 2 dias ÚTEIS", 9, 6, "", "úteis"},  // Ú is two bytes
+             {"NA\u0301 amanhã", 5, 4, "na\u0301", ""},  // a combining accent: left to the full walk
+         }) {
+        EXPECT_EQ(words::short_word_before(e.text, e.pos, e.longest).lower(), e.before) << e.text;
+        EXPECT_EQ(words::short_word_after(e.text, e.pos, e.longest).lower(), e.after) << e.text;
+    }
+
+    const auto directly = [](const words::Neighbour& n, std::size_t longest) {
+        const bool blanks = !n.gap.empty() && n.gap.find_first_not_of(" \t") == std::string_view::npos;
+        if (n.word.empty() || !blanks || n.word.size() > longest) return std::string();
+        std::string lower(n.word.size(), '\0');
+        scanning::letter_case::fold_portable(n.word, lower.data());
+        return lower;
+    };
+    for (const std::string_view text :
+         {std::string_view("Até às 9, NO sábado ÀS 10 — o ×a ÷b á\u0301 x_y a.b \xC3 \xFF o\t\t dia\xC3\x97ab\xE2\x80\x93 fim"),
+          std::string_view("um\xC3\x80\xC3\x81\xC3\x9F \xC3\xC3\xA0 e\xCC\x81 \xF0\x9F\x98\x80 ou \xC2\xA0 pro")}) {
+        for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+            for (const std::size_t longest : {1, 2, 3, 5, 8}) {
+                EXPECT_EQ(words::short_word_before(text, pos, longest).lower(),
+                          directly(words::word_before(text, pos), longest)) << pos << " " << longest;
+                EXPECT_EQ(words::short_word_after(text, pos, longest).lower(),
+                          directly(words::word_after(text, pos), longest)) << pos << " " << longest;
+            }
+        }
     }
 }
 

@@ -371,6 +371,29 @@ void check_reader_scan(std::string_view text) {
     FUZZ_CHECK(in_pieces == read);
 }
 
+// The short word next to each position is what the full walks find there,
+// folded, where the gap is blanks and the word short enough, and none
+// elsewhere: for every length a reader's list can have.
+std::string short_word_directly(const words::Neighbour& n, std::size_t longest) {
+    const bool blanks = !n.gap.empty() && n.gap.find_first_not_of(" \t") == std::string_view::npos;
+    if (n.word.empty() || !blanks || n.word.size() > longest) return {};
+    std::string lower(n.word.size(), '\0');
+    scanning::letter_case::fold_portable(n.word, lower.data());
+    return lower;
+}
+
+void check_short_words(std::string_view text) {
+    if (text.size() > piece_check_limit) return;
+    for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+        for (const std::size_t longest : {1, 2, 4, 7, 13}) {
+            FUZZ_CHECK(words::short_word_before(text, pos, longest).lower() ==
+                       short_word_directly(words::word_before(text, pos), longest));
+            FUZZ_CHECK(words::short_word_after(text, pos, longest).lower() ==
+                       short_word_directly(words::word_after(text, pos), longest));
+        }
+    }
+}
+
 // A PhraseStream fed the text in pieces gives the phrases of the whole text,
 // in each mode. What happens at a cut depends only on the bytes around it, so
 // short texts cut at many places show every case.
@@ -549,6 +572,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<PhraseMatch> words = check_word_scan(text);
     if (text.size() <= collector_check_limit) check_collectors(text, found, words);
     check_reader_scan(text);
+    check_short_words(text);
     check_streams(text);
     check_code_units(text, valid, found);
     check_parts(text);
