@@ -205,7 +205,7 @@ constexpr WordList counted_nouns{{
     "colocação", "posição",   "posicao",  "pessoa",    "lugar",     "turma",     "semana",    "página",
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
-    "sessao",    "guerra",    "unidade",  "opção",     "capa",
+    "sessao",    "guerra",    "unidade",  "opção",     "capa",      "magnitude", "grandeza",
 }};
 
 // Words before an ordinal that it numbers: "cláusula quinta".
@@ -227,10 +227,36 @@ constexpr WordList other_ordinals{{
     "penúltima", "penultima",
 }};
 
+// The tens of the feminine ordinals, which a unit follows in one ordinal:
+// "décima-sexta", "vigésima segunda".
+constexpr WordList tens_ordinals{{
+    "décima", "decima", "vigésima", "vigesima", "trigésima", "trigesima", "quadragésima", "quadragesima",
+    "quinquagésima", "quinquagesima", "sexagésima", "sexagesima", "septuagésima", "septuagesima",
+    "octogésima", "octogesima", "nonagésima", "nonagesima",
+}};
+
 // Words that follow a day but not an ordinal, which a noun follows.
 constexpr WordList day_followers{{
     "e", "ou", "a", "à", "às", "as", "até", "de", "no", "cedo", "cedinho", "passada", "passado",
     "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das",
+}};
+
+// Verbs that take an infinitive after them: "pode ter", "vai ter", "deve ter".
+constexpr WordList auxiliary_verbs{{
+    "deve", "devem", "deveria", "deveriam", "pode", "podem", "poderia", "poderiam", "possa", "possam",
+    "vai", "vão", "vou", "vamos", "irá", "irão", "iria", "iriam", "precisa", "precisam", "quer",
+    "querem", "queria", "costuma", "costumam",
+}};
+
+// Words that follow a day as the verb, a pronoun or an adverb of the
+// sentence it opens ("essa sexta vou pro interior", "esta quinta não tem
+// aula"): no noun an ordinal counts.
+constexpr WordList sentence_words_after_a_day{{
+    "vou", "vai", "vamos", "vão", "vao", "tem", "tenho", "temos", "têm", "teremos", "terá", "tera",
+    "haverá", "havera", "há", "ha", "é", "foi", "fui", "será", "sera", "era", "estou", "está", "esta",
+    "estamos", "estarei", "estará", "estaremos", "não", "nao", "eu", "ele", "ela", "nós", "você", "voce",
+    "vc", "gente", "já", "ja", "ainda", "também", "tambem", "só", "so", "lá", "então", "entao", "me",
+    "te", "começa", "termina", "acaba", "abre", "fecha", "volta", "chega", "sai", "fica", "tô", "to",
 }};
 
 // ---- the rules --------------------------------------------------------------
@@ -283,8 +309,10 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
 }
 
 // A line of a schedule: "Seg: Ana", "QUA - livre", "qua – livre"; a dash
-// joined to the word is no such thing ("ter-lhe"), nor is a colon joined to
-// the word after it, as in an address or a pattern ("hostname.dom:username").
+// joined to the word is no such thing ("ter-lhe"), nor is one joined to the
+// word after it, an option of a command or a minus ("ter -Werror"), nor a
+// colon joined to the word after it, as in an address or a pattern
+// ("hostname.dom:username").
 bool heads_a_schedule_line(const Neighbour& after) {
     const std::string_view gap = after.gap;
     if (!gap.empty() && gap[0] == '|') return true;
@@ -292,7 +320,9 @@ bool heads_a_schedule_line(const Neighbour& after) {
     std::size_t blanks = 0;
     while (blanks < gap.size() && (gap[blanks] == ' ' || gap[blanks] == '\t')) ++blanks;
     if (blanks == 0 || blanks == gap.size()) return false;
-    return gap[blanks] == '-' || gap.substr(blanks).starts_with("\xE2\x80\x93");
+    const std::string_view dash = gap.substr(blanks);
+    const std::size_t dash_size = dash[0] == '-' ? 1 : dash.starts_with("\xE2\x80\x93") ? 3 : 0;
+    return dash_size > 0 && (after.word.empty() || dash.size() > dash_size);
 }
 
 // An abbreviation that is also another word counts only where a date does.
@@ -312,8 +342,24 @@ bool follows_the_verb_ter(const Neighbour& after) {
     return ends_in(after.word, {"ado", "ada", "ados", "adas", "ido", "ida", "idos", "idas"}, 2);
 }
 
+// "ter" right after a verb that takes an infinitive is the verb itself:
+// "o processo pode ter:", "deve sempre ter -Werror", "melhores resultados
+// você vai ter.", "pode não ter tanta sorte". An adverb may stand between
+// them. No day stands there: a day after such a verb takes a preposition
+// ("vai ser na ter"), and "vai ter às 19h" is the verb before a time.
+bool follows_an_auxiliary(const PartlyFolded& text, const Neighbour& before) {
+    static constexpr WordList adverbs{{"não", "nao", "sempre", "também", "tambem", "ainda", "já", "ja", "só", "so",
+                                       "nunca", "apenas", "somente"}};
+    if (before.word.empty() || !is_blank_gap(before.gap)) return false;
+    if (is_one_of(before.word, auxiliary_verbs)) return true;
+    if (!is_one_of(before.word, adverbs)) return false;
+    const Neighbour verb = word_before(text, start_of(text, before.word));
+    return is_blank_gap(verb.gap) && is_one_of(verb.word, auxiliary_verbs);
+}
+
 bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
                                const Neighbour& after) {
+    if (is(weekday, "ter") && follows_an_auxiliary(text, before)) return false;
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
     static constexpr WordList before_a_verb{{"até", "ate", "desde", "em"}};
     if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, time_prepositions))
@@ -322,12 +368,24 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
     return !before.word.empty() && begins_with_digit(before.word) && first_mark(before.gap) == '|';
 }
 
+// Whether a word stands alone in parentheses, between the words before and
+// after it: "a (quarta) tabela".
+bool in_parentheses(const Neighbour& before, const Neighbour& after) {
+    const std::string_view open = before.gap;
+    const std::string_view close = after.gap;
+    if (open.empty() || open.back() != '(' || close.empty() || close.front() != ')') return false;
+    return (open.size() == 1 || is_space_gap(open.substr(0, open.size() - 1))) &&
+           (close.size() == 1 || is_space_gap(close.substr(1)));
+}
+
 // "segunda" and its like are ordinals before a counted noun, after a noun
-// they number, and after an article when a noun follows.
+// they number, and after an article when a noun follows; put in
+// parentheses between them they still are ("carrega a (quarta) tabela").
 bool is_ordinal(const Neighbour& before, const Neighbour& after) {
-    const bool noun_follows = !after.word.empty() && is_space_gap(after.gap);
+    const bool parenthesised = in_parentheses(before, after);
+    const bool noun_follows = !after.word.empty() && (parenthesised || is_space_gap(after.gap));
     if (noun_follows && is_one_of(after.word, counted_nouns)) return true;
-    const bool word_precedes = !before.word.empty() && is_space_gap(before.gap);
+    const bool word_precedes = !before.word.empty() && (parenthesised || is_space_gap(before.gap));
     if (word_precedes && is_one_of(before.word, numbered_nouns)) return true;
     return word_precedes && is_one_of(before.word, feminine_determiners) && noun_follows &&
            !begins_with_digit(after.word) && !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
@@ -561,26 +619,48 @@ bool begins_a_name(const PartlyFolded& text, const Word& weekday, const Neighbou
            !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day);
 }
 
-// "ter." that ends a sentence as the verb: "o labirinto deve ter.", "melhores
-// resultados você vai ter."
-bool ends_as_the_verb(const Word& weekday, const Neighbour& before) {
-    static constexpr WordList auxiliaries{{
-        "deve", "devem", "deveria", "deveriam", "pode", "podem", "poderia", "poderiam", "possa", "possam",
-        "vai", "vão", "vou", "vamos", "irá", "irão", "iria", "iriam", "precisa", "precisam", "quer",
-        "querem", "queria", "costuma", "costumam",
-    }};
-    return is(weekday, "ter.") && !before.word.empty() && is_blank_gap(before.gap) &&
-           is_one_of(before.word, auxiliaries);
+// "décima-sexta", "vigésima segunda": the unit of a greater ordinal.
+bool ends_a_greater_ordinal(const Neighbour& before) {
+    return !before.word.empty() && (before.gap == "-" || is_blank_gap(before.gap)) &&
+           is_one_of(before.word, tens_ordinals);
+}
+
+// Whether the word after an ordinal weekday is a noun that it counts: a word
+// on the same line of text that is no number, no word that follows a day, no
+// weekday or time of day, and not the verb, pronoun or adverb that a
+// sentence goes on with after a day, known as one or by a verb's ending
+// ("essa sexta vou", "esta quinta não tem", "esta segunda chegou").
+bool counts_a_noun_after(const Neighbour& after) {
+    if (after.word.empty() || !is_space_gap(after.gap) || begins_with_digit(after.word)) return false;
+    if (is_one_of(after.word, day_followers) || is_weekday_word(after.word) ||
+        is_one_of(after.word, times_of_day) || is_one_of(after.word, sentence_words_after_a_day))
+        return false;
+    return !ends_in(after.word, {"ou", "eu", "iu", "ei", "amos", "emos", "imos", "ará", "erá", "irá", "arei",
+                                 "erei", "irei", "aremos", "eremos", "iremos"},
+                    2);
+}
+
+// A demonstrative before an ordinal and a noun picks out one of a series:
+// "essa segunda vulnerabilidade", "Esta segunda lista foi escolhida",
+// "esta segunda massa estimada". Before anything else the phrase is the day
+// ("essa sexta vou pro interior", "nesta quinta, às 18h").
+bool picks_out_one_of_a_series(const PartlyFolded& text, std::string_view phrase, const Neighbour& after) {
+    const std::size_t last_blank = phrase.find_last_of(" \t\r\n");
+    const Word name(text, phrase.substr(last_blank + 1));
+    return is_one_of(name, ordinal_weekdays) && counts_a_noun_after(after);
 }
 
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
-    // A phrase of more words ("esta segunda", "segunda-feira"), an
-    // abbreviation with its own stop ("dom.") and a name that is no other
-    // word are dates as they stand. A lone name that is also another word or
+    // A phrase of more words ("esta sexta", "segunda feira") is a date
+    // unless it is a demonstrative and an ordinal before a noun. A name
+    // with "-feira", an abbreviation with its own stop ("dom.") and a name
+    // that is no other word are dates as they stand. A lone name that is also another word or
     // an ordinal depends on the words around it, and so do a name written
     // with a capital (it may be part of a name), "seg." and "ter." (seconds,
     // the verb) and "qua" (Latin); the words around are found only for these.
     static constexpr WordList other_senses{{"seg.", "ter.", "qua"}};
+    if (phrase.find_first_of(" \t\r\n") != std::string_view::npos)
+        return !picks_out_one_of_a_series(text, phrase, word_after(text, end));
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
     const bool ordinal = is_one_of(weekday, ordinal_weekdays);
@@ -591,9 +671,9 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     if (begins_a_name(text, weekday, before, after)) return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
-               !ends_as_the_verb(weekday, before);
+               !(is(weekday, "ter.") && follows_an_auxiliary(text, before));
     if (ambiguous) return abbreviation_reads_as_day(text, weekday, before, after);
-    return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after) &&
+    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) && !in_a_range_of_ordinals(text, before, after) &&
            !goes_on_a_series(text, weekday, before, after);
 }
 
