@@ -237,7 +237,7 @@ constexpr WordList tens_ordinals{{
 
 // Words that follow a day but not an ordinal, which a noun follows.
 constexpr WordList day_followers{{
-    "e", "ou", "a", "à", "às", "as", "até", "de", "no", "cedo", "cedinho", "passada", "passado",
+    "e", "ou", "a", "à", "às", "as", "até", "de", "no", "na", "cedo", "cedinho", "passada", "passado",
     "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das",
 }};
 
@@ -391,6 +391,14 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
            !begins_with_digit(after.word) && !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
 }
 
+// An ordinal before a weekday after an article counts that weekday in the
+// month: "a segunda terça-feira", "na primeira segunda" (with "de" and a
+// month, the language holds the whole as one phrase).
+bool counts_the_weekday_after(const Neighbour& before, const Neighbour& after) {
+    return !before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
+           !after.word.empty() && is_blank_gap(after.gap) && is_weekday_word(after.word) && !is(after.word, "feira");
+}
+
 bool is_ordinal_word(const Word& word) {
     return is_one_of(word, ordinal_weekdays) || is_one_of(word, other_ordinals);
 }
@@ -497,9 +505,9 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
 
 // Whether a word stands where a clause begins: nothing before it near
 // enough, a mark before it (a full stop, a comma, a list's bullet, a line
-// break), or "e" or "ou".
+// break), or a conjunction: "e", "ou", "mas".
 bool opens_a_clause(const PartlyFolded& text, const Word& word) {
-    static constexpr WordList conjunctions{{"e", "ou"}};
+    static constexpr WordList conjunctions{{"e", "ou", "mas", "porém", "porem", "enquanto"}};
     const Neighbour before = word_before(text, start_of(text, word));
     return before.word.empty() || !is_blank_gap(before.gap) || is_one_of(before.word, conjunctions);
 }
@@ -681,6 +689,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before));
     if (ambiguous) return abbreviation_reads_as_day(text, weekday, before, after);
     return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) && !after_a_demonstrative(before, after) &&
+           !counts_the_weekday_after(before, after) &&
            !in_a_range_of_ordinals(text, before, after) &&
            !goes_on_a_series(text, weekday, before, after);
 }
