@@ -512,6 +512,21 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
     return before.word.empty() || !is_blank_gap(before.gap) || is_one_of(before.word, conjunctions);
 }
 
+// Whether the word after an ordinal weekday is a noun that it counts: a word
+// on the same line of text that is no number, no word that follows a day, no
+// weekday or time of day, and not the verb, pronoun or adverb that a
+// sentence goes on with after a day, known as one or by a verb's ending
+// ("essa sexta vou", "esta quinta não tem", "esta segunda chegou").
+bool counts_a_noun_after(const Neighbour& after) {
+    if (after.word.empty() || !is_space_gap(after.gap) || begins_with_digit(after.word)) return false;
+    if (is_one_of(after.word, day_followers) || is_weekday_word(after.word) ||
+        is_one_of(after.word, times_of_day) || is_one_of(after.word, sentence_words_after_a_day))
+        return false;
+    return !ends_in(after.word, {"ou", "eu", "iu", "ei", "amos", "emos", "imos", "ará", "erá", "irá", "arei",
+                                 "erei", "irei", "aremos", "eremos", "iremos"},
+                    2);
+}
+
 // An ordinal that goes on with a series begun just before it, in the lines
 // before (as far back as `reach` bytes before the ordinal, plus a few words:
 // see Language::context_bytes). The ordinal of the rank below, or this one,
@@ -524,7 +539,10 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
 // - each opening a clause, a comma after it: "Primeira, o GIMP fornece dicas
 //   ... Segunda, se em algum momento";
 // - each before the same noun: "Primeira aplicação do filtro ... Segunda
-//   aplicação"; "primeira célula da primeira camada, segunda célula".
+//   aplicação"; "primeira célula da primeira camada, segunda célula";
+// - this one after a plain article ("a", not "na") with no noun, the same
+//   ordinal before one: it names that noun again ("se você criar uma
+//   segunda seleção, ... quando você valida a segunda").
 // A day after an ordinal stays a day where it stands otherwise: "a primeira
 // reunião foi na segunda".
 bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neighbour& before,
@@ -558,6 +576,8 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
     const bool noun_follows = !after.word.empty() && is_space_gap(after.gap) && !begins_with_digit(after.word) &&
                               !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
     if (!after_article && !opens_with_comma && !noun_follows) return false;
+    static constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
+    const bool names_it_again = after_article && !noun_follows && is_one_of(before.word, plain_articles);
 
     const std::size_t start = start_of(text, after_article ? before.word : ordinal);
     const std::size_t from = start > reach ? start - reach : 0;
@@ -578,7 +598,10 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
             const Neighbour other_after = word_after(text, pos + word.size());
             if (noun_follows && is_space_gap(other_after.gap) && other_after.word.lower() == after.word.lower())
                 return true;
-            if (word == rank->name) continue;  // only the rank below opens a series
+            if (word == rank->name) {
+                if (names_it_again && counts_a_noun_after(other_after)) return true;
+                continue;  // only the rank below opens a series
+            }
             const Neighbour other_before = word_before(text, pos);
             const bool other_after_article = !other_before.word.empty() && is_space_gap(other_before.gap) &&
                                              is_one_of(other_before.word, articles);
@@ -631,21 +654,6 @@ bool begins_a_name(const PartlyFolded& text, const Word& weekday, const Neighbou
 bool ends_a_greater_ordinal(const Neighbour& before) {
     return !before.word.empty() && (before.gap == "-" || is_blank_gap(before.gap)) &&
            is_one_of(before.word, tens_ordinals);
-}
-
-// Whether the word after an ordinal weekday is a noun that it counts: a word
-// on the same line of text that is no number, no word that follows a day, no
-// weekday or time of day, and not the verb, pronoun or adverb that a
-// sentence goes on with after a day, known as one or by a verb's ending
-// ("essa sexta vou", "esta quinta não tem", "esta segunda chegou").
-bool counts_a_noun_after(const Neighbour& after) {
-    if (after.word.empty() || !is_space_gap(after.gap) || begins_with_digit(after.word)) return false;
-    if (is_one_of(after.word, day_followers) || is_weekday_word(after.word) ||
-        is_one_of(after.word, times_of_day) || is_one_of(after.word, sentence_words_after_a_day))
-        return false;
-    return !ends_in(after.word, {"ou", "eu", "iu", "ei", "amos", "emos", "imos", "ará", "erá", "irá", "arei",
-                                 "erei", "irei", "aremos", "eremos", "iremos"},
-                    2);
 }
 
 // A demonstrative before an ordinal and a noun picks out one of a series:

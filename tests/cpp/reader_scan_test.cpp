@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"series", "vis\xC3\xADvel atrav\xC3\xA9s das primeira e segunda camadas."},
         ReaderCase{"series", "Leia a segunda e terceira linhas."},
         ReaderCase{"series", "S\xC3\xA3o id\xC3\xAAnticas, mas a primeira \xC3\xA9 usada para mesclar as tradu\xC3\xA7\xC3\xB5" "es e a segunda para sincronizar."},
+        ReaderCase{"series", "Se voc\xC3\xAA criar uma segunda sele\xC3\xA7\xC3\xA3o, a primeira \xC3\xA9 apagada quando voc\xC3\xAA valida a segunda."},
+        ReaderCase{"day", "\xC3\x89 a segunda vez que ligo; te vejo na [segunda]."},
         ReaderCase{"weekday of the month", "Indique uma posi\xC3\xA7\xC3\xA3o (a segunda [ter\xC3\xA7" "a-feira]) ou na primeira [quarta]."},
         ReaderCase{"day", "Disparada na [Segunda] e na [Quarta] na terceira semana."},
         ReaderCase{"day", "Vou na [segunda] e na [ter\xC3\xA7" "a], ou na [quarta] e a primeira sess\xC3\xA3o."},
