@@ -345,16 +345,17 @@ bool follows_the_verb_ter(const Neighbour& after) {
 // "ter" right after a verb that takes an infinitive is the verb itself:
 // "o processo pode ter:", "deve sempre ter -Werror", "melhores resultados
 // você vai ter.", "pode não ter tanta sorte". An adverb may stand between
-// them. No day stands there: a day after such a verb takes a preposition
+// them, and a line break of a text wrapped at a fixed width. No day stands
+// there: a day after such a verb takes a preposition
 // ("vai ser na ter"), and "vai ter às 19h" is the verb before a time.
 bool follows_an_auxiliary(const PartlyFolded& text, const Neighbour& before) {
     static constexpr WordList adverbs{{"não", "nao", "sempre", "também", "tambem", "ainda", "já", "ja", "só", "so",
                                        "nunca", "apenas", "somente"}};
-    if (before.word.empty() || !is_blank_gap(before.gap)) return false;
+    if (before.word.empty() || !is_space_gap(before.gap)) return false;
     if (is_one_of(before.word, auxiliary_verbs)) return true;
     if (!is_one_of(before.word, adverbs)) return false;
     const Neighbour verb = word_before(text, start_of(text, before.word));
-    return is_blank_gap(verb.gap) && is_one_of(verb.word, auxiliary_verbs);
+    return is_space_gap(verb.gap) && is_one_of(verb.word, auxiliary_verbs);
 }
 
 bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
@@ -396,7 +397,7 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
 // month, the language holds the whole as one phrase).
 bool counts_the_weekday_after(const Neighbour& before, const Neighbour& after) {
     return !before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
-           !after.word.empty() && is_blank_gap(after.gap) && is_weekday_word(after.word) && !is(after.word, "feira");
+           !after.word.empty() && is_space_gap(after.gap) && is_weekday_word(after.word) && !is(after.word, "feira");
 }
 
 bool is_ordinal_word(const Word& word) {
