@@ -243,9 +243,11 @@ constexpr WordList day_followers{{
 
 // Verbs that take an infinitive after them: "pode ter", "vai ter", "deve ter".
 constexpr WordList auxiliary_verbs{{
-    "deve", "devem", "deveria", "deveriam", "pode", "podem", "poderia", "poderiam", "possa", "possam",
-    "vai", "vão", "vou", "vamos", "irá", "irão", "iria", "iriam", "precisa", "precisam", "quer",
-    "querem", "queria", "costuma", "costumam",
+    "deve",     "devem",    "deveria",  "deveriam", "deverá",   "deverão",  "devemos",  "devo",     "devia",
+    "pode",     "podem",    "poderia",  "poderiam", "poderá",   "poderão",  "podemos",  "posso",    "podia",
+    "possa",    "possam",   "vai",      "vão",      "vou",      "vamos",    "irá",      "irão",     "iria",
+    "iriam",    "precisa",  "precisam", "preciso",  "precisará", "quer",    "querem",   "queria",   "quero",
+    "costuma",  "costumam", "consegue", "conseguem", "parece",  "parecem",
 }};
 
 // Words that follow a day as the verb, a pronoun or an adverb of the

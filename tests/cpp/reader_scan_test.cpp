@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"after an auxiliary", "H\xC3\xA1 quatro status que um processo pode ter: e o\nsinalizador que ele pode\n    ter:"},
         ReaderCase{"after an auxiliary", "Compila\xC3\xA7\xC3\xB5" "es de integra\xC3\xA7\xC3\xA3o cont\xC3\xADnua deve sempre ter -Werror habilitado."},
         ReaderCase{"after an auxiliary", "Voc\xC3\xAA pode n\xC3\xA3o ter tanta sorte; pode ser na [ter] \xC3\xA0s 9?"},
+        ReaderCase{"after an auxiliary", "Os jogos poder\xC3\xA3o ter 4, 9, 16 ou 25 s\xC3\xADmbolos; plant\xC3\xA3o [ter] 9, 10 e 11."},
         ReaderCase{"schedule", "Plant\xC3\xA3o: [ter] - Ana; [qua] -- Bruno."},
         ReaderCase{"preposition", "Reuni\xC3\xA3o na [qua], n\xC3\xA3o esquece."},
         ReaderCase{"other sense", "Sess\xC3\xA3o expira ap\xC3\xB3s 900 seg de inatividade."},
