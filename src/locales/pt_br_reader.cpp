@@ -663,17 +663,22 @@ bool ends_a_greater_ordinal(const Neighbour& before) {
 // "essa segunda vulnerabilidade", "Esta segunda lista foi escolhida",
 // "esta segunda massa estimada", "Nessa segunda configuração". Before
 // anything else the phrase is the day ("essa sexta vou pro interior",
-// "nesta quinta, às 18h", "aquela segunda foi ótima"). The demonstrative is
-// in the phrase, or a word of its own that the language does not hold.
+// "nesta quinta, às 18h", "aquela segunda foi ótima"), and so it is where a
+// time follows the noun, as in a notice ("nesta quinta palestra às 19h").
+// The demonstrative is in the phrase, or a word of its own that the
+// language does not hold.
+bool a_noun_and_no_time_after(const PartlyFolded& text, const Neighbour& after) {
+    return counts_a_noun_after(after) && !tells_a_time(text, word_after(text, end_of(text, after.word)));
+}
 bool picks_out_one_of_a_series(const PartlyFolded& text, std::string_view phrase, const Neighbour& after) {
     const std::size_t last_blank = phrase.find_last_of(" \t\r\n");
     const Word name(text, phrase.substr(last_blank + 1));
-    return is_one_of(name, ordinal_weekdays) && counts_a_noun_after(after);
+    return is_one_of(name, ordinal_weekdays) && a_noun_and_no_time_after(text, after);
 }
-bool after_a_demonstrative(const Neighbour& before, const Neighbour& after) {
+bool after_a_demonstrative(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList demonstratives{{"nesta", "nessa", "naquela", "aquela", "daquela", "desta", "dessa"}};
     return !before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, demonstratives) &&
-           counts_a_noun_after(after);
+           a_noun_and_no_time_after(text, after);
 }
 
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
@@ -699,7 +704,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before));
     if (ambiguous) return abbreviation_reads_as_day(text, weekday, before, after);
-    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) && !after_a_demonstrative(before, after) &&
+    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) && !after_a_demonstrative(text, before, after) &&
            !counts_the_weekday_after(before, after) &&
            !in_a_range_of_ordinals(text, before, after) &&
            !goes_on_a_series(text, weekday, before, after);

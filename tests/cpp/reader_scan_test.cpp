@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"demonstrative", "[Esta segunda] chegou a encomenda; [essa sexta], \xC3\xA0s 9; [esta quarta-feira] reuni\xC3\xA3o."},
         ReaderCase{"demonstrative", "Nessa segunda configura\xC3\xA7\xC3\xA3o o servidor usa NFS; aquela segunda impressora tamb\xC3\xA9m."},
         ReaderCase{"demonstrative", "Nesta [quinta] vou ao m\xC3\xA9" "dico; aquela [segunda] foi \xC3\xB3tima; nesta [quinta], \xC3\xA0s 18h."},
+        ReaderCase{"demonstrative", "AVISO: nesta [quinta] palestra \xC3\xA0s 19h e [esta sexta] plant\xC3\xA3o 8h30."},
         ReaderCase{"count", "  * Na primeira, voc\xC3\xAA muda o diret\xC3\xB3rio.\n  * Na segunda, \xC3\xA9 digitado o caminho."},
         ReaderCase{"count", "O segundo seleciona o dono; o terceiro, o grupo; e a quarta para os outros."},
         ReaderCase{"series", "Primeira aplica\xC3\xA7\xC3\xA3o do filtro\n\nSegunda aplica\xC3\xA7\xC3\xA3o: a imagem muda."},
