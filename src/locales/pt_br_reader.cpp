@@ -464,6 +464,31 @@ bool follows_a_past_verb(const PartlyFolded& text, std::size_t pos) {
     return false;
 }
 
+// A count of days that tells how long something took, with the verb in a
+// past tense further back in its clause than follows_a_past_verb looks:
+// before an infinitive and its object ("Aprendi a fazer crochê em três
+// dias", "consegui montar o guarda-roupa sozinha em dois dias"). This far
+// back only a finite form counts, not a participle ("Pedidos feitos hoje
+// serão entregues em dois dias" is a day ahead); the clause ends at a mark,
+// a conjunction or a verb that is no past ("comprei ontem e chega em 3
+// dias", "o carro fica pronto em três dias"), and a hyphen inside a
+// compound word does not end it.
+[[maybe_unused]] bool took_that_long(const PartlyFolded& text, std::size_t pos) {
+    static constexpr WordList clause_ends{{
+        "que", "q", "se", "e", "ou", "mas", "vai", "vão", "vem", "vêm", "chega", "chegam", "fica", "ficam",
+        "sai", "saem", "é", "são", "será", "serão", "está", "estará", "estarão", "termina", "começa",
+    }};
+    for (int words = 0; words < 7; ++words) {
+        const Neighbour before = word_before(text, pos);
+        if (before.word.empty()) return false;
+        pos = start_of(text, before.word);
+        if (before.gap == "-") continue;  // the rest of a compound: "guarda-roupa"
+        if (!is_blank_gap(before.gap) || is_one_of(before.word, clause_ends)) return false;
+        if (ends_in(before.word, {"ou", "eu", "iu", "ei"}, 2) || ends_in(before.word, {"i"}, 4)) return true;
+    }
+    return false;
+}
+
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
     static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
