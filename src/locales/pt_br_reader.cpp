@@ -348,8 +348,8 @@ bool follows_the_verb_ter(const Neighbour& after) {
 // "o processo pode ter:", "deve sempre ter -Werror", "melhores resultados
 // você vai ter.", "pode não ter tanta sorte". An adverb may stand between
 // them, and a line break of a text wrapped at a fixed width. No day stands
-// there: a day after such a verb takes a preposition
-// ("vai ser na ter"), and "vai ter às 19h" is the verb before a time.
+// there: a day after such a verb takes a preposition ("vai ser na ter"),
+// and "vai ter às 19h" is the verb before a time.
 bool follows_an_auxiliary(const PartlyFolded& text, const Neighbour& before) {
     static constexpr WordList adverbs{{"não", "nao", "sempre", "também", "tambem", "ainda", "já", "ja", "só", "so",
                                        "nunca", "apenas", "somente"}};
@@ -541,10 +541,11 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
 }
 
 // Whether the word after an ordinal weekday is a noun that it counts: a word
-// on the same line of text that is no number, no word that follows a day, no
-// weekday or time of day, and not the verb, pronoun or adverb that a
-// sentence goes on with after a day, known as one or by a verb's ending
-// ("essa sexta vou", "esta quinta não tem", "esta segunda chegou").
+// after blanks (or one line break of wrapped text) that is no number, no
+// word that follows a day, no weekday or time of day, and not the verb,
+// pronoun or adverb that a sentence goes on with after a day, known as one
+// or by a verb's ending ("essa sexta vou", "esta quinta não tem", "esta
+// segunda chegou").
 bool counts_a_noun_after(const Neighbour& after) {
     if (after.word.empty() || !is_space_gap(after.gap) || begins_with_digit(after.word)) return false;
     if (is_one_of(after.word, day_followers) || is_weekday_word(after.word) ||
@@ -710,10 +711,11 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // A phrase of more words ("esta sexta", "segunda feira") is a date
     // unless it is a demonstrative and an ordinal before a noun. A name
     // with "-feira", an abbreviation with its own stop ("dom.") and a name
-    // that is no other word are dates as they stand. A lone name that is also another word or
-    // an ordinal depends on the words around it, and so do a name written
-    // with a capital (it may be part of a name), "seg." and "ter." (seconds,
-    // the verb) and "qua" (Latin); the words around are found only for these.
+    // that is no other word are dates as they stand. A lone name that is
+    // also another word or an ordinal depends on the words around it, and
+    // so do a name written with a capital (it may be part of a name),
+    // "seg." and "ter." (seconds, the verb) and "qua" (Latin); the words
+    // around are found only for these.
     static constexpr WordList other_senses{{"seg.", "ter.", "qua"}};
     if (phrase.find_first_of(" \t\r\n") != std::string_view::npos)
         return !picks_out_one_of_a_series(text, phrase, word_after(text, end));
@@ -729,10 +731,9 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before));
     if (ambiguous) return abbreviation_reads_as_day(text, weekday, before, after);
-    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) && !after_a_demonstrative(text, before, after) &&
-           !counts_the_weekday_after(before, after) &&
-           !in_a_range_of_ordinals(text, before, after) &&
-           !goes_on_a_series(text, weekday, before, after);
+    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&
+           !after_a_demonstrative(text, before, after) && !counts_the_weekday_after(before, after) &&
+           !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after);
 }
 
 }  // namespace
