@@ -182,6 +182,13 @@ bool word_after_is_one_of(const PartlyFolded& text, std::size_t pos, const WordL
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Whether a phrase has more words than one: the blanks between them.
+bool has_blank(std::string_view phrase) {
+    for (const char c : phrase)
+        if (is_blank(c)) return true;
+    return false;
+}
+
 // ---- the words ------------------------------------------------------------
 
 // Every spelling of a weekday as the lists of a schedule write them.
@@ -227,7 +234,7 @@ constexpr WordList counted_nouns{{
     "colocação", "posição",   "posicao",  "pessoa",    "lugar",     "turma",     "semana",    "página",
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
-    "sessao",    "guerra",    "unidade",  "opção",     "capa",
+    "sessao",    "guerra",    "unidade",  "opção",     "capa",      "magnitude", "grandeza",
 }};
 
 // Words before an ordinal that it numbers: "cláusula quinta".
@@ -249,10 +256,38 @@ constexpr WordList other_ordinals{{
     "penúltima", "penultima",
 }};
 
+// The tens of the feminine ordinals, which a unit follows in one ordinal:
+// "décima-sexta", "vigésima segunda".
+constexpr WordList tens_ordinals{{
+    "décima", "decima", "vigésima", "vigesima", "trigésima", "trigesima", "quadragésima", "quadragesima",
+    "quinquagésima", "quinquagesima", "sexagésima", "sexagesima", "septuagésima", "septuagesima",
+    "octogésima", "octogesima", "nonagésima", "nonagesima",
+}};
+
 // Words that follow a day but not an ordinal, which a noun follows.
 constexpr WordList day_followers{{
-    "e", "ou", "a", "à", "às", "as", "até", "de", "no", "cedo", "cedinho", "passada", "passado",
+    "e", "ou", "a", "à", "às", "as", "até", "de", "no", "na", "cedo", "cedinho", "passada", "passado",
     "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das",
+}};
+
+// Verbs that take an infinitive after them: "pode ter", "vai ter", "deve ter".
+constexpr WordList auxiliary_verbs{{
+    "deve",     "devem",    "deveria",  "deveriam", "deverá",   "deverão",  "devemos",  "devo",     "devia",
+    "pode",     "podem",    "poderia",  "poderiam", "poderá",   "poderão",  "podemos",  "posso",    "podia",
+    "possa",    "possam",   "vai",      "vão",      "vou",      "vamos",    "irá",      "irão",     "iria",
+    "iriam",    "precisa",  "precisam", "preciso",  "precisará", "quer",    "querem",   "queria",   "quero",
+    "costuma",  "costumam", "consegue", "conseguem", "parece",  "parecem",
+}};
+
+// Words that follow a day as the verb, a pronoun or an adverb of the
+// sentence it opens ("essa sexta vou pro interior", "esta quinta não tem
+// aula"): no noun an ordinal counts.
+constexpr WordList sentence_words_after_a_day{{
+    "vou", "vai", "vamos", "vão", "vao", "tem", "tenho", "temos", "têm", "teremos", "terá", "tera",
+    "haverá", "havera", "há", "ha", "é", "foi", "fui", "será", "sera", "era", "estou", "está", "esta",
+    "estamos", "estarei", "estará", "estaremos", "não", "nao", "eu", "ele", "ela", "nós", "você", "voce",
+    "vc", "gente", "já", "ja", "ainda", "também", "tambem", "só", "so", "lá", "então", "entao", "me",
+    "te", "começa", "termina", "acaba", "abre", "fecha", "volta", "chega", "sai", "fica", "tô", "to",
 }};
 
 // ---- the rules --------------------------------------------------------------
@@ -305,8 +340,10 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
 }
 
 // A line of a schedule: "Seg: Ana", "QUA - livre", "qua – livre"; a dash
-// joined to the word is no such thing ("ter-lhe"), nor is a colon joined to
-// the word after it, as in an address or a pattern ("hostname.dom:username").
+// joined to the word is no such thing ("ter-lhe"), nor is one joined to the
+// word after it, an option of a command or a minus ("ter -Werror"), nor a
+// colon joined to the word after it, as in an address or a pattern
+// ("hostname.dom:username").
 bool heads_a_schedule_line(const Neighbour& after) {
     const std::string_view gap = after.gap;
     if (!gap.empty() && gap[0] == '|') return true;
@@ -314,7 +351,9 @@ bool heads_a_schedule_line(const Neighbour& after) {
     std::size_t blanks = 0;
     while (blanks < gap.size() && (gap[blanks] == ' ' || gap[blanks] == '\t')) ++blanks;
     if (blanks == 0 || blanks == gap.size()) return false;
-    return gap[blanks] == '-' || gap.substr(blanks).starts_with("\xE2\x80\x93");
+    const std::string_view dash = gap.substr(blanks);
+    const std::size_t dash_size = dash[0] == '-' ? 1 : dash.starts_with("\xE2\x80\x93") ? 3 : 0;
+    return dash_size > 0 && (after.word.empty() || dash.size() > dash_size);
 }
 
 // An abbreviation that is also another word counts only where a date does.
@@ -334,8 +373,25 @@ bool follows_the_verb_ter(const Neighbour& after) {
     return ends_in(after.word, {"ado", "ada", "ados", "adas", "ido", "ida", "idos", "idas"}, 2);
 }
 
+// "ter" right after a verb that takes an infinitive is the verb itself:
+// "o processo pode ter:", "deve sempre ter -Werror", "melhores resultados
+// você vai ter.", "pode não ter tanta sorte". An adverb may stand between
+// them, and a line break of a text wrapped at a fixed width. No day stands
+// there: a day after such a verb takes a preposition ("vai ser na ter"),
+// and "vai ter às 19h" is the verb before a time.
+bool follows_an_auxiliary(const PartlyFolded& text, const Neighbour& before) {
+    static constexpr WordList adverbs{{"não", "nao", "sempre", "também", "tambem", "ainda", "já", "ja", "só", "so",
+                                       "nunca", "apenas", "somente"}};
+    if (before.word.empty() || !is_space_gap(before.gap)) return false;
+    if (is_one_of(before.word, auxiliary_verbs)) return true;
+    if (!is_one_of(before.word, adverbs)) return false;
+    const Neighbour verb = word_before(text, start_of(text, before.word));
+    return is_space_gap(verb.gap) && is_one_of(verb.word, auxiliary_verbs);
+}
+
 bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
                                const Neighbour& after) {
+    if (is(weekday, "ter") && follows_an_auxiliary(text, before)) return false;
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
     static constexpr WordList before_a_verb{{"até", "ate", "desde", "em"}};
     if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, time_prepositions))
@@ -344,15 +400,35 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
     return !before.word.empty() && begins_with_digit(before.word) && first_mark(before.gap) == '|';
 }
 
+// Whether a word stands alone in parentheses, between the words before and
+// after it: "a (quarta) tabela".
+bool in_parentheses(const Neighbour& before, const Neighbour& after) {
+    const std::string_view open = before.gap;
+    const std::string_view close = after.gap;
+    if (open.empty() || open.back() != '(' || close.empty() || close.front() != ')') return false;
+    return (open.size() == 1 || is_space_gap(open.substr(0, open.size() - 1))) &&
+           (close.size() == 1 || is_space_gap(close.substr(1)));
+}
+
 // "segunda" and its like are ordinals before a counted noun, after a noun
-// they number, and after an article when a noun follows.
+// they number, and after an article when a noun follows; put in
+// parentheses between them they still are ("carrega a (quarta) tabela").
 bool is_ordinal(const Neighbour& before, const Neighbour& after) {
-    const bool noun_follows = !after.word.empty() && is_space_gap(after.gap);
+    const bool parenthesised = in_parentheses(before, after);
+    const bool noun_follows = !after.word.empty() && (parenthesised || is_space_gap(after.gap));
     if (noun_follows && is_one_of(after.word, counted_nouns)) return true;
-    const bool word_precedes = !before.word.empty() && is_space_gap(before.gap);
+    const bool word_precedes = !before.word.empty() && (parenthesised || is_space_gap(before.gap));
     if (word_precedes && is_one_of(before.word, numbered_nouns)) return true;
     return word_precedes && is_one_of(before.word, feminine_determiners) && noun_follows &&
            !begins_with_digit(after.word) && !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
+}
+
+// An ordinal before a weekday after an article counts that weekday in the
+// month: "a segunda terça-feira", "na primeira segunda" (with "de" and a
+// month, the language holds the whole as one phrase).
+bool counts_the_weekday_after(const Neighbour& before, const Neighbour& after) {
+    return !before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
+           !after.word.empty() && is_space_gap(after.gap) && is_weekday_word(after.word) && !is(after.word, "feira");
 }
 
 bool is_ordinal_word(const Word& word) {
@@ -416,6 +492,31 @@ bool follows_a_past_verb(const PartlyFolded& text, Neighbour before) {
     }
 }
 
+// A count of days that tells how long something took, with the verb in a
+// past tense further back in its clause than follows_a_past_verb looks:
+// before an infinitive and its object ("Aprendi a fazer crochê em três
+// dias", "consegui montar o guarda-roupa sozinha em dois dias"). This far
+// back only a finite form counts, not a participle ("Pedidos feitos hoje
+// serão entregues em dois dias" is a day ahead); the clause ends at a mark,
+// a conjunction or a verb that is no past ("comprei ontem e chega em 3
+// dias", "o carro fica pronto em três dias"), and a hyphen inside a
+// compound word does not end it.
+bool took_that_long(const PartlyFolded& text, std::size_t pos) {
+    static constexpr WordList clause_ends{{
+        "que", "q", "se", "e", "ou", "mas", "vai", "vão", "vem", "vêm", "chega", "chegam", "fica", "ficam",
+        "sai", "saem", "é", "são", "será", "serão", "está", "estará", "estarão", "termina", "começa",
+    }};
+    for (int words = 0; words < 7; ++words) {
+        const Neighbour before = word_before(text, pos);
+        if (before.word.empty()) return false;
+        pos = start_of(text, before.word);
+        if (before.gap == "-") continue;  // the rest of a compound: "guarda-roupa"
+        if (!is_blank_gap(before.gap) || is_one_of(before.word, clause_ends)) return false;
+        if (ends_in(before.word, {"ou", "eu", "iu", "ei"}, 2) || ends_in(before.word, {"i"}, 4)) return true;
+    }
+    return false;
+}
+
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
     static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
@@ -477,16 +578,32 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     // "em um dia" is how long something takes.
     if (counts_one) return false;
-    return !follows_a_past_verb(text, before);
+    return !follows_a_past_verb(text, before) && !took_that_long(text, start);
 }
 
 // Whether a word stands where a clause begins: nothing before it near
 // enough, a mark before it (a full stop, a comma, a list's bullet, a line
-// break), or "e" or "ou".
+// break), or a conjunction: "e", "ou", "mas".
 bool opens_a_clause(const PartlyFolded& text, const Word& word) {
-    static constexpr WordList conjunctions{{"e", "ou"}};
+    static constexpr WordList conjunctions{{"e", "ou", "mas", "porém", "porem", "enquanto"}};
     const Neighbour before = word_before(text, start_of(text, word));
     return before.word.empty() || !is_blank_gap(before.gap) || is_one_of(before.word, conjunctions);
+}
+
+// Whether the word after an ordinal weekday is a noun that it counts: a word
+// after blanks (or one line break of wrapped text) that is no number, no
+// word that follows a day, no weekday or time of day, and not the verb,
+// pronoun or adverb that a sentence goes on with after a day, known as one
+// or by a verb's ending ("essa sexta vou", "esta quinta não tem", "esta
+// segunda chegou").
+bool counts_a_noun_after(const Neighbour& after) {
+    if (after.word.empty() || !is_space_gap(after.gap) || begins_with_digit(after.word)) return false;
+    if (is_one_of(after.word, day_followers) || is_weekday_word(after.word) ||
+        is_one_of(after.word, times_of_day) || is_one_of(after.word, sentence_words_after_a_day))
+        return false;
+    return !ends_in(after.word, {"ou", "eu", "iu", "ei", "amos", "emos", "imos", "ará", "erá", "irá", "arei",
+                                 "erei", "irei", "aremos", "eremos", "iremos"},
+                    2);
 }
 
 // An ordinal that goes on with a series begun just before it, in the lines
@@ -501,7 +618,10 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
 // - each opening a clause, a comma after it: "Primeira, o GIMP fornece dicas
 //   ... Segunda, se em algum momento";
 // - each before the same noun: "Primeira aplicação do filtro ... Segunda
-//   aplicação"; "primeira célula da primeira camada, segunda célula".
+//   aplicação"; "primeira célula da primeira camada, segunda célula";
+// - this one after a plain article ("a", not "na") with no noun, the same
+//   ordinal before one: it names that noun again ("se você criar uma
+//   segunda seleção, ... quando você valida a segunda").
 // A day after an ordinal stays a day where it stands otherwise: "a primeira
 // reunião foi na segunda".
 bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neighbour& before,
@@ -535,6 +655,8 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
     const bool noun_follows = !after.word.empty() && is_space_gap(after.gap) && !begins_with_digit(after.word) &&
                               !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
     if (!after_article && !opens_with_comma && !noun_follows) return false;
+    static constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
+    const bool names_it_again = after_article && !noun_follows && is_one_of(before.word, plain_articles);
 
     const std::size_t start = start_of(text, after_article ? before.word : ordinal);
     const std::size_t from = start > reach ? start - reach : 0;
@@ -555,7 +677,10 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
             const Neighbour other_after = word_after(text, pos + word.size());
             if (noun_follows && is_space_gap(other_after.gap) && other_after.word.lower() == after.word.lower())
                 return true;
-            if (word == rank->name) continue;  // only the rank below opens a series
+            if (word == rank->name) {
+                if (names_it_again && counts_a_noun_after(other_after)) return true;
+                continue;  // only the rank below opens a series
+            }
             const Neighbour other_before = word_before(text, pos);
             const bool other_after_article = !other_before.word.empty() && is_space_gap(other_before.gap) &&
                                              is_one_of(other_before.word, articles);
@@ -606,26 +731,46 @@ bool begins_a_name(const PartlyFolded& text, const Word& weekday, const Neighbou
            !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day);
 }
 
-// "ter." that ends a sentence as the verb: "o labirinto deve ter.", "melhores
-// resultados você vai ter."
-bool ends_as_the_verb(const Word& weekday, const Neighbour& before) {
-    static constexpr WordList auxiliaries{{
-        "deve", "devem", "deveria", "deveriam", "pode", "podem", "poderia", "poderiam", "possa", "possam",
-        "vai", "vão", "vou", "vamos", "irá", "irão", "iria", "iriam", "precisa", "precisam", "quer",
-        "querem", "queria", "costuma", "costumam",
-    }};
-    return is(weekday, "ter.") && !before.word.empty() && is_blank_gap(before.gap) &&
-           is_one_of(before.word, auxiliaries);
+// "décima-sexta", "vigésima segunda": the unit of a greater ordinal.
+bool ends_a_greater_ordinal(const Neighbour& before) {
+    return !before.word.empty() && (before.gap == "-" || is_blank_gap(before.gap)) &&
+           is_one_of(before.word, tens_ordinals);
+}
+
+// A demonstrative before an ordinal and a noun picks out one of a series:
+// "essa segunda vulnerabilidade", "Esta segunda lista foi escolhida",
+// "esta segunda massa estimada", "Nessa segunda configuração". Before
+// anything else the phrase is the day ("essa sexta vou pro interior",
+// "nesta quinta, às 18h", "aquela segunda foi ótima"), and so it is where a
+// time follows the noun, as in a notice ("nesta quinta palestra às 19h").
+// The demonstrative is in the phrase, or a word of its own that the
+// language does not hold.
+bool a_noun_and_no_time_after(const PartlyFolded& text, const Neighbour& after) {
+    return counts_a_noun_after(after) && !tells_a_time(text, word_after(text, end_of(text, after.word)));
+}
+bool picks_out_one_of_a_series(const PartlyFolded& text, std::string_view phrase, std::size_t end) {
+    std::size_t name_start = phrase.size();  // after the last blank
+    while (name_start > 0 && !is_blank(phrase[name_start - 1])) --name_start;
+    const Word name(text, phrase.substr(name_start));
+    return is_one_of(name, ordinal_weekdays) && a_noun_and_no_time_after(text, word_after(text, end));
+}
+bool after_a_demonstrative(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
+    static constexpr WordList demonstratives{{"nesta", "nessa", "naquela", "aquela", "daquela", "desta", "dessa"}};
+    return !before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, demonstratives) &&
+           a_noun_and_no_time_after(text, after);
 }
 
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
-    // A phrase of more words ("esta segunda", "segunda-feira"), an
-    // abbreviation with its own stop ("dom.") and a name that is no other
-    // word are dates as they stand. A lone name that is also another word or
-    // an ordinal depends on the words around it, and so do a name written
-    // with a capital (it may be part of a name), "seg." and "ter." (seconds,
-    // the verb) and "qua" (Latin); the words around are found only for these.
+    // A phrase of more words ("esta sexta", "segunda feira") is a date
+    // unless it is a demonstrative and an ordinal before a noun. A name
+    // with "-feira", an abbreviation with its own stop ("dom.") and a name
+    // that is no other word are dates as they stand. A lone name that is
+    // also another word or an ordinal depends on the words around it, and
+    // so do a name written with a capital (it may be part of a name),
+    // "seg." and "ter." (seconds, the verb) and "qua" (Latin); the words
+    // around are found only for these.
     static constexpr WordList other_senses{{"seg.", "ter.", "qua"}};
+    if (has_blank(phrase)) return !picks_out_one_of_a_series(text, phrase, end);
     // Longer than any of those words, in lower case or in capitals: none of them.
     static constexpr std::size_t longest_other_word =
         std::max({ambiguous_abbreviations.longest(), ordinal_weekdays.longest(), other_senses.longest()});
@@ -640,10 +785,11 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     if (begins_a_name(text, weekday, before, after)) return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
-               !ends_as_the_verb(weekday, before);
+               !(is(weekday, "ter.") && follows_an_auxiliary(text, before));
     if (ambiguous) return abbreviation_reads_as_day(text, weekday, before, after);
-    return !is_ordinal(before, after) && !in_a_range_of_ordinals(text, before, after) &&
-           !goes_on_a_series(text, weekday, before, after);
+    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&
+           !after_a_demonstrative(text, before, after) && !counts_the_weekday_after(before, after) &&
+           !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after);
 }
 
 }  // namespace
