@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "scanning/letter_case.hpp"
 #include "utf8.hpp"
 
 namespace quandora::words {
@@ -93,90 +92,18 @@ Neighbour word_after(std::string_view text, std::size_t pos) {
     return {text.substr(start, end - start), text.substr(pos, start - pos)};
 }
 
-namespace {
-
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// A character the short walks know: its bytes (0: not known), and whether it
-// is a word character.
-struct KnownCharacter {
-    std::size_t size = 0;
-    bool in_word = false;
-};
-
-// The character that begins with `lead`, `second` the byte after it.
-KnownCharacter known_character(unsigned char lead, unsigned char second) {
-    if (lead < 0x80) return {1, ascii_word_characters[lead]};
-    if (lead == scanning::letter_case::latin1_lead && (second & 0xC0) == 0x80)
-        return {2, second != 0x97 && second != 0xB7};  // all but × and ÷
-    return {};
+// The full walks, for a word with a character the short walks do not know.
+ShortWord ShortWord::before_slowly(std::string_view text, std::size_t pos, std::size_t longest) {
+    return of(word_before(text, pos), longest);
+}
+ShortWord ShortWord::after_slowly(std::string_view text, std::size_t pos, std::size_t longest) {
+    return of(word_after(text, pos), longest);
 }
 
-unsigned char byte_at(std::string_view text, std::size_t pos) {
-    return pos < text.size() ? static_cast<unsigned char>(text[pos]) : 0;
-}
-
-// `word`, of at most max_word bytes, folded into `out`.
-void fold_into(std::string_view word, std::array<char, max_word>& out, std::size_t& size) {
-    scanning::letter_case::fold_portable(word, out.data());
-    size = word.size();
-}
-
-}  // namespace
-
-ShortWord short_word_before(std::string_view text, std::size_t pos, std::size_t longest) {
-    ShortWord none;
-    std::size_t end = pos;  // of the word; the blanks run from here to pos
-    while (end > 0 && pos - end <= max_gap && is_blank(text[end - 1])) --end;
-    if (end == pos || end == 0 || pos - end > max_gap) return none;
-    std::size_t start = end;
-    while (start > 0) {
-        // The character that ends at `start`: an ASCII byte, or a lead and
-        // the byte after it.
-        const unsigned char last = byte_at(text, start - 1);
-        const unsigned char lead = start >= 2 ? byte_at(text, start - 2) : 0;
-        const KnownCharacter c =
-            last < 0x80 ? known_character(last, 0) : (lead >= 0x80 ? known_character(lead, last) : KnownCharacter{});
-        if (c.size == 0) {
-            const Neighbour n = word_before(text, pos);
-            if (n.word.empty() || n.word.size() > longest || n.gap.find_first_not_of(" \t") != std::string_view::npos)
-                return none;
-            ShortWord word;
-            fold_into(n.word, word.lower_, word.size_);
-            return word;
-        }
-        if (!c.in_word) break;
-        if (end - start + c.size > longest) return none;
-        start -= c.size;
-    }
-    ShortWord word;
-    fold_into(text.substr(start, end - start), word.lower_, word.size_);
-    return word;
-}
-
-ShortWord short_word_after(std::string_view text, std::size_t pos, std::size_t longest) {
-    ShortWord none;
-    std::size_t start = pos;  // of the word
-    while (start < text.size() && start - pos <= max_gap && is_blank(text[start])) ++start;
-    if (start == pos || start >= text.size() || start - pos > max_gap) return none;
-    std::size_t end = start;
-    while (end < text.size()) {
-        const KnownCharacter c = known_character(byte_at(text, end), byte_at(text, end + 1));
-        if (c.size == 0) {
-            const Neighbour n = word_after(text, pos);
-            if (n.word.empty() || n.word.size() > longest || n.gap.find_first_not_of(" \t") != std::string_view::npos)
-                return none;
-            ShortWord word;
-            fold_into(n.word, word.lower_, word.size_);
-            return word;
-        }
-        if (!c.in_word) break;
-        if (end - start + c.size > longest) return none;
-        end += c.size;
-    }
-    ShortWord word;
-    fold_into(text.substr(start, end - start), word.lower_, word.size_);
-    return word;
+ShortWord ShortWord::of(const Neighbour& n, std::size_t longest) {
+    if (n.word.empty() || n.word.size() > longest || n.gap.find_first_not_of(" \t") != std::string_view::npos)
+        return {};
+    return folded(n.word);
 }
 
 }  // namespace quandora::words

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "scanning/letter_case.hpp"
+
 
 namespace quandora::words {
 
@@ -131,10 +133,84 @@ public:
 private:
     friend ShortWord short_word_before(std::string_view, std::size_t, std::size_t);
     friend ShortWord short_word_after(std::string_view, std::size_t, std::size_t);
+
+    // `word`, of fewer than max_word bytes, each of them the start of a
+    // character or within one that it holds whole, folded.
+    static ShortWord folded(std::string_view word) {
+        ShortWord w;
+        scanning::letter_case::fold_portable(word, w.lower_.data());
+        w.size_ = word.size();
+        return w;
+    }
+    static ShortWord of(const Neighbour& n, std::size_t longest);
+    static ShortWord before_slowly(std::string_view text, std::size_t pos, std::size_t longest);
+    static ShortWord after_slowly(std::string_view text, std::size_t pos, std::size_t longest);
+
     std::array<char, max_word> lower_;
     std::size_t size_ = 0;
 };
-ShortWord short_word_before(std::string_view text, std::size_t pos, std::size_t longest);
-ShortWord short_word_after(std::string_view text, std::size_t pos, std::size_t longest);
+
+namespace detail {
+
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A character the short walks know: its bytes (0: not known), and whether it
+// is a word character.
+struct KnownCharacter {
+    std::size_t size = 0;
+    bool in_word = false;
+};
+
+// The character that begins with `lead`, `second` being the byte after it.
+constexpr KnownCharacter known_character(unsigned char lead, unsigned char second) {
+    if (lead < 0x80) return {1, ascii_word_characters[lead]};
+    if (lead == scanning::letter_case::latin1_lead && (second & 0xC0) == 0x80)
+        return {2, second != 0x97 && second != 0xB7};  // all but × and ÷
+    return {};
+}
+
+inline unsigned char byte_at(std::string_view text, std::size_t pos) {
+    return pos < text.size() ? static_cast<unsigned char>(text[pos]) : 0;
+}
+
+}  // namespace detail
+
+// Inline, as each rule that asks is a few comparisons besides.
+inline ShortWord short_word_before(std::string_view text, std::size_t pos, std::size_t longest) {
+    std::size_t end = pos;  // of the word; the blanks run from here to pos
+    while (end > 0 && pos - end <= max_gap && detail::is_blank(text[end - 1])) --end;
+    if (end == pos || end == 0 || pos - end > max_gap) return {};
+    std::size_t start = end;
+    while (start > 0) {
+        // The character that ends at `start`: an ASCII byte, or a lead and
+        // the byte after it.
+        const unsigned char last = detail::byte_at(text, start - 1);
+        const unsigned char lead = start >= 2 ? detail::byte_at(text, start - 2) : 0;
+        const detail::KnownCharacter c = last < 0x80 ? detail::known_character(last, 0)
+                                         : lead >= 0x80 ? detail::known_character(lead, last)
+                                                        : detail::KnownCharacter{};
+        if (c.size == 0) return ShortWord::before_slowly(text, pos, longest);
+        if (!c.in_word) break;
+        if (end - start + c.size > longest) return {};
+        start -= c.size;
+    }
+    return ShortWord::folded(text.substr(start, end - start));
+}
+
+inline ShortWord short_word_after(std::string_view text, std::size_t pos, std::size_t longest) {
+    std::size_t start = pos;  // of the word
+    while (start < text.size() && start - pos <= max_gap && detail::is_blank(text[start])) ++start;
+    if (start == pos || start >= text.size() || start - pos > max_gap) return {};
+    std::size_t end = start;
+    while (end < text.size()) {
+        const detail::KnownCharacter c =
+            detail::known_character(detail::byte_at(text, end), detail::byte_at(text, end + 1));
+        if (c.size == 0) return ShortWord::after_slowly(text, pos, longest);
+        if (!c.in_word) break;
+        if (end - start + c.size > longest) return {};
+        end += c.size;
+    }
+    return ShortWord::folded(text.substr(start, end - start));
+}
 
 }  // namespace quandora::words

@@ -749,8 +749,13 @@ bool a_noun_and_no_time_after(const PartlyFolded& text, const Neighbour& after) 
     return counts_a_noun_after(after) && !tells_a_time(text, word_after(text, end_of(text, after.word)));
 }
 bool picks_out_one_of_a_series(const PartlyFolded& text, std::string_view phrase, std::size_t end) {
-    std::size_t name_start = phrase.size();  // after the last blank
-    while (name_start > 0 && !is_blank(phrase[name_start - 1])) --name_start;
+    // The name after the last blank, looked for no further back than the
+    // longest ordinal: "sexta-feira" is none.
+    std::size_t name_start = phrase.size();
+    while (name_start > 0 && !is_blank(phrase[name_start - 1])) {
+        if (phrase.size() - name_start == ordinal_weekdays.longest()) return false;
+        --name_start;
+    }
     const Word name(text, phrase.substr(name_start));
     return is_one_of(name, ordinal_weekdays) && a_noun_and_no_time_after(text, word_after(text, end));
 }
