@@ -718,8 +718,7 @@ bool is_capitalised(std::string_view word) {
 // capitalised within a sentence: "por Domingo Stephan", "Texto de Quarta
 // Capa", "na Quinta Avenida". At the start of a sentence or a line the
 // capital is the sentence's ("Domingo Ana vem").
-bool begins_a_name(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
-                   const Neighbour& after) {
+bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList joining_words{{"a", "à", "e", "ou", "às", "as", "de", "da", "do", "das"}};
     // The capital first: most weekdays are written without one.
     if (!is_capitalised(weekday.written())) return false;
@@ -787,7 +786,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
         return true;
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
-    if (begins_a_name(text, weekday, before, after)) return false;
+    if (begins_a_name(weekday, before, after)) return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before));
