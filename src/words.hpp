@@ -150,9 +150,10 @@ private:
     std::size_t size_ = 0;
 };
 
-namespace detail {
-
+// A blank: what separates the words of a phrase.
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+namespace detail {
 
 // A character the short walks know: its bytes (0: not known), and whether it
 // is a word character.
@@ -178,7 +179,7 @@ inline unsigned char byte_at(std::string_view text, std::size_t pos) {
 // Inline, as each rule that asks is a few comparisons besides.
 inline ShortWord short_word_before(std::string_view text, std::size_t pos, std::size_t longest) {
     std::size_t end = pos;  // of the word; the blanks run from here to pos
-    while (end > 0 && pos - end <= max_gap && detail::is_blank(text[end - 1])) --end;
+    while (end > 0 && pos - end <= max_gap && is_blank(text[end - 1])) --end;
     if (end == pos || end == 0 || pos - end > max_gap) return {};
     std::size_t start = end;
     while (start > 0) {
@@ -199,7 +200,7 @@ inline ShortWord short_word_before(std::string_view text, std::size_t pos, std::
 
 inline ShortWord short_word_after(std::string_view text, std::size_t pos, std::size_t longest) {
     std::size_t start = pos;  // of the word
-    while (start < text.size() && start - pos <= max_gap && detail::is_blank(text[start])) ++start;
+    while (start < text.size() && start - pos <= max_gap && is_blank(text[start])) ++start;
     if (start == pos || start >= text.size() || start - pos > max_gap) return {};
     std::size_t end = start;
     while (end < text.size()) {

@@ -131,7 +131,7 @@ std::size_t start_of(const PartlyFolded& text, const Word& word) {
 bool is_blank_gap(std::string_view gap) {
     if (gap.empty()) return false;
     for (const char c : gap)
-        if (c != ' ' && c != '\t') return false;
+        if (!words::is_blank(c)) return false;
     return true;
 }
 
@@ -180,7 +180,7 @@ bool word_after_is_one_of(const PartlyFolded& text, std::size_t pos, const WordL
     return list.contains(words::short_word_after(text.written, pos, list.longest()).lower());
 }
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+using words::is_blank;
 
 // Whether a phrase has more words than one: the blanks between them.
 bool has_blank(std::string_view phrase) {

@@ -206,7 +206,7 @@ TEST(ShortWords, AreTheFullWalksFoldedWhereShort) {
         return lower;
     };
     for (const std::string_view text :
-         {std::string_view("Até às 9, NO sábado ÀS 10 — o ×a ÷b á\u0301 x_y a.b \xC3 \xFF o\t\t dia\xC3\x97ab\xE2\x80\x93 fim"),
+         {std::string_view("Até às 9, NO sábado ÀS 10 — o ×a ÷b á\u0301 x_y a.b \xC3 \xFF o\t\t dia\xC3\x97" "ab\xE2\x80\x93 fim"),
           std::string_view("um\xC3\x80\xC3\x81\xC3\x9F \xC3\xC3\xA0 e\xCC\x81 \xF0\x9F\x98\x80 ou \xC2\xA0 pro")}) {
         for (std::size_t pos = 0; pos <= text.size(); ++pos) {
             for (const std::size_t longest : {1, 2, 3, 5, 8}) {
