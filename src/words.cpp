@@ -45,12 +45,15 @@ bool decoded_word_character_before(std::string_view text, std::size_t pos) {
 // and most of their characters are ASCII.
 
 Neighbour word_before(std::string_view text, std::size_t pos) {
+    const char* const p = text.data();
     std::size_t end = pos;
     while (end > 0 && pos - end <= max_gap && !word_character_before(text, end)) --end;
-    if (end == 0 || pos - end > max_gap) return {{}, text.substr(end, pos - end)};
+    if (end == 0 || pos - end > max_gap) return {{}, {p + end, pos - end}};
+    // One bound for both limits of the walk: the text's start and max_word.
+    const std::size_t floor = end > max_word ? end - max_word : 0;
     std::size_t start = end;
-    while (start > 0 && end - start < max_word) {
-        const auto byte = static_cast<std::uint8_t>(text[start - 1]);
+    while (start > floor) {
+        const auto byte = static_cast<std::uint8_t>(p[start - 1]);
         if (byte < 0x80) {
             if (!ascii_word_characters[byte]) break;
             --start;
@@ -59,9 +62,9 @@ Neighbour word_before(std::string_view text, std::size_t pos) {
         if (!decoded_word_character_before(text, start)) break;
         // Back over one whole character: to the last byte that begins one.
         do --start;
-        while (start > 0 && (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80);
+        while (start > 0 && (static_cast<std::uint8_t>(p[start]) & 0xC0) == 0x80);
     }
-    return {text.substr(start, end - start), text.substr(end, pos - end)};
+    return {{p + start, end - start}, {p + end, pos - end}};
 }
 
 Neighbour word_after(std::string_view text, std::size_t pos) {
@@ -77,10 +80,13 @@ Neighbour word_after(std::string_view text, std::size_t pos) {
         if (decoded_word_character_at(text, start)) break;
         start += utf8::step(text, start);
     }
-    if (start >= size || start - pos > max_gap) return {{}, text.substr(pos, std::min(start, size) - pos)};
+    const char* const p = text.data();
+    if (start >= size || start - pos > max_gap) return {{}, {p + pos, std::min(start, size) - pos}};
+    // One bound for both limits of the walk: the text's end and max_word.
+    const std::size_t ceiling = std::min(size, start + max_word);
     std::size_t end = start;
-    while (end < size && end - start < max_word) {
-        const auto byte = static_cast<std::uint8_t>(text[end]);
+    while (end < ceiling) {
+        const auto byte = static_cast<std::uint8_t>(p[end]);
         if (byte < 0x80) {
             if (!ascii_word_characters[byte]) break;
             ++end;
@@ -89,7 +95,7 @@ Neighbour word_after(std::string_view text, std::size_t pos) {
         if (!decoded_word_character_at(text, end)) break;
         end += utf8::step(text, end);
     }
-    return {text.substr(start, end - start), text.substr(pos, start - pos)};
+    return {{p + start, end - start}, {p + pos, start - pos}};
 }
 
 // The full walks, for a word with a character the short walks do not know.

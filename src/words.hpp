@@ -155,23 +155,14 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 namespace detail {
 
-// A character the short walks know: its bytes (0: not known), and whether it
-// is a word character.
-struct KnownCharacter {
-    std::size_t size = 0;
-    bool in_word = false;
-};
-
-// The character that begins with `lead`, `second` being the byte after it.
-constexpr KnownCharacter known_character(unsigned char lead, unsigned char second) {
-    if (lead < 0x80) return {1, ascii_word_characters[lead]};
-    if (lead == scanning::letter_case::latin1_lead && (second & 0xC0) == 0x80)
-        return {2, second != 0x97 && second != 0xB7};  // all but × and ÷
-    return {};
-}
-
-inline unsigned char byte_at(std::string_view text, std::size_t pos) {
-    return pos < text.size() ? static_cast<unsigned char>(text[pos]) : 0;
+// The size of the character the short walks know that ends at `end`, which
+// follows `before` (0 at the text's start) and is a word character, 0 when it
+// is one but no word character, and -1 for one they do not know.
+// ASCII first, the bytes of most words.
+inline int known_word_character(unsigned char before, unsigned char last) {
+    if (last < 0x80) return ascii_word_characters[last] ? 1 : 0;
+    if (before != scanning::letter_case::latin1_lead || (last & 0xC0) != 0x80) return -1;
+    return last == 0x97 || last == 0xB7 ? 0 : 2;  // all but × and ÷
 }
 
 }  // namespace detail
@@ -183,33 +174,37 @@ inline ShortWord short_word_before(std::string_view text, std::size_t pos, std::
     if (end == pos || end == 0 || pos - end > max_gap) return {};
     std::size_t start = end;
     while (start > 0) {
-        // The character that ends at `start`: an ASCII byte, or a lead and
-        // the byte after it.
-        const unsigned char last = detail::byte_at(text, start - 1);
-        const unsigned char lead = start >= 2 ? detail::byte_at(text, start - 2) : 0;
-        const detail::KnownCharacter c = last < 0x80 ? detail::known_character(last, 0)
-                                         : lead >= 0x80 ? detail::known_character(lead, last)
-                                                        : detail::KnownCharacter{};
-        if (c.size == 0) return ShortWord::before_slowly(text, pos, longest);
-        if (!c.in_word) break;
-        if (end - start + c.size > longest) return {};
-        start -= c.size;
+        const auto last = static_cast<unsigned char>(text[start - 1]);
+        const auto before = start >= 2 ? static_cast<unsigned char>(text[start - 2]) : 0;
+        const int size = detail::known_word_character(before, last);
+        if (size < 0) return ShortWord::before_slowly(text, pos, longest);
+        if (size == 0) break;
+        if (end - start + static_cast<std::size_t>(size) > longest) return {};
+        start -= static_cast<std::size_t>(size);
     }
     return ShortWord::folded(text.substr(start, end - start));
 }
 
 inline ShortWord short_word_after(std::string_view text, std::size_t pos, std::size_t longest) {
+    const std::size_t text_size = text.size();
     std::size_t start = pos;  // of the word
-    while (start < text.size() && start - pos <= max_gap && is_blank(text[start])) ++start;
-    if (start == pos || start >= text.size() || start - pos > max_gap) return {};
+    while (start < text_size && start - pos <= max_gap && is_blank(text[start])) ++start;
+    if (start == pos || start >= text_size || start - pos > max_gap) return {};
     std::size_t end = start;
-    while (end < text.size()) {
-        const detail::KnownCharacter c =
-            detail::known_character(detail::byte_at(text, end), detail::byte_at(text, end + 1));
-        if (c.size == 0) return ShortWord::after_slowly(text, pos, longest);
-        if (!c.in_word) break;
-        if (end - start + c.size > longest) return {};
-        end += c.size;
+    while (end < text_size) {
+        const auto lead = static_cast<unsigned char>(text[end]);
+        int size = 0;
+        if (lead < 0x80) {
+            size = detail::known_word_character(0, lead);
+        } else {
+            if (end + 1 >= text_size) return ShortWord::after_slowly(text, pos, longest);
+            const auto second = static_cast<unsigned char>(text[end + 1]);
+            size = second >= 0x80 ? detail::known_word_character(lead, second) : -1;
+        }
+        if (size < 0) return ShortWord::after_slowly(text, pos, longest);
+        if (size == 0) break;
+        if (end - start + static_cast<std::size_t>(size) > longest) return {};
+        end += static_cast<std::size_t>(size);
     }
     return ShortWord::folded(text.substr(start, end - start));
 }

@@ -52,19 +52,45 @@ private:
     std::array<char, words::max_word> own_;
 };
 
+// Whether a gap between two words is blanks alone (a line break ends a
+// sentence or a line of a list as well as punctuation does).
+bool is_blank_gap(std::string_view gap) {
+    if (gap.empty()) return false;
+    for (const char c : gap)
+        if (!words::is_blank(c)) return false;
+    return true;
+}
+
+// Whether a gap is white space with at most one line break: the words on
+// both sides may belong to one sentence of a text wrapped at a fixed width.
+bool is_space_gap(std::string_view gap) {
+    if (gap.empty()) return false;
+    int line_breaks = 0;
+    for (const char c : gap) {
+        if (c == '\n') ++line_breaks;
+        else if (c != ' ' && c != '\t' && c != '\r') return false;
+    }
+    return line_breaks <= 1;
+}
+
 // A word next to a position, and the characters between them (words.hpp).
+// What the gap is made of is found once, with the word: the rules ask it of
+// a phrase's neighbours again and again.
 struct Neighbour {
     Word word;
     std::string_view gap;
+    bool blank_gap;  // is_blank_gap(gap)
+    bool space_gap;  // is_space_gap(gap)
+
+    Neighbour(const PartlyFolded& text, const words::Neighbour& n)
+        : word(text, n.word), gap(n.gap), blank_gap(is_blank_gap(n.gap)), space_gap(blank_gap || is_space_gap(n.gap)) {}
 };
 
 Neighbour word_before(const PartlyFolded& text, std::size_t pos) {
-    const words::Neighbour n = words::word_before(text.written, pos);
-    return {Word(text, n.word), n.gap};
+    return {text, words::word_before(text.written, pos)};
 }
 Neighbour word_after(const PartlyFolded& text, std::size_t pos) {
-    const words::Neighbour n = words::word_after(text.written, pos);
-    return {Word(text, n.word), n.gap};
+    return {text, words::word_after(text.written, pos)};
 }
 
 // A list of words in lower case, ordered by length, so that a word is
@@ -126,27 +152,6 @@ std::size_t start_of(const PartlyFolded& text, const Word& word) {
     return static_cast<std::size_t>(word.written().data() - text.written.data());
 }
 
-// Whether a gap between two words is blanks alone (a line break ends a
-// sentence or a line of a list as well as punctuation does).
-bool is_blank_gap(std::string_view gap) {
-    if (gap.empty()) return false;
-    for (const char c : gap)
-        if (!words::is_blank(c)) return false;
-    return true;
-}
-
-// Whether a gap is white space with at most one line break: the words on
-// both sides may belong to one sentence of a text wrapped at a fixed width.
-bool is_space_gap(std::string_view gap) {
-    if (gap.empty()) return false;
-    int line_breaks = 0;
-    for (const char c : gap) {
-        if (c == '\n') ++line_breaks;
-        else if (c != ' ' && c != '\t' && c != '\r') return false;
-    }
-    return line_breaks <= 1;
-}
-
 // The first character of the gap that is not a blank, or 0.
 char first_mark(std::string_view gap) {
     for (const char c : gap)
@@ -205,8 +210,8 @@ constexpr WordList ambiguous_abbreviations{{"ter", "seg", "qui", "sex", "dom"}};
 
 // "sine qua non".
 bool in_latin(const Word& weekday, const Neighbour& before, const Neighbour& after) {
-    return is(weekday, "qua") && ((is_blank_gap(before.gap) && is(before.word, "sine")) ||
-                                  (is_blank_gap(after.gap) && is(after.word, "non")));
+    return is(weekday, "qua") && ((before.blank_gap && is(before.word, "sine")) ||
+                                  (after.blank_gap && is(after.word, "non")));
 }
 
 // Weekday names that are also the feminine ordinals.
@@ -305,7 +310,7 @@ bool is_a_time(const PartlyFolded& text, const Neighbour& number) {
     if (number.word.lower().find('h') != std::string_view::npos) return true;
     const Neighbour next = word_after(text, end_of(text, number.word));
     if (next.word.empty()) return true;
-    if (is_space_gap(next.gap)) return is_one_of(next.word, time_words);
+    if (next.space_gap) return is_one_of(next.word, time_words);
     return !((next.gap == "." || next.gap == ",") && begins_with_digit(next.word));
 }
 
@@ -329,7 +334,7 @@ bool joins_a_weekday(const Neighbour& next, Past past) {
     if (next.word.empty()) return false;
     const char mark = first_mark(next.gap);
     if (mark == '/' || mark == ',') return is_weekday_word(next.word);
-    return is_blank_gap(next.gap) && is_one_of(next.word, list_words) && is_weekday_word(past(next.word));
+    return next.blank_gap && is_one_of(next.word, list_words) && is_weekday_word(past(next.word));
 }
 
 // Another weekday joined to this one as in a list: "ter/qui", "seg a sex",
@@ -368,7 +373,7 @@ bool follows_the_verb_ter(const Neighbour& after) {
         "tempo", "medo", "razão", "razao", "sorte", "paciência", "paciencia", "feito", "feita", "sido",
         "visto", "vista", "dito", "posto", "escrito", "aberto", "pago", "ganho", "gasto",
     }};
-    if (after.word.empty() || !is_blank_gap(after.gap)) return false;
+    if (after.word.empty() || !after.blank_gap) return false;
     if (is_one_of(after.word, objects)) return true;
     return ends_in(after.word, {"ado", "ada", "ados", "adas", "ido", "ida", "idos", "idas"}, 2);
 }
@@ -382,11 +387,11 @@ bool follows_the_verb_ter(const Neighbour& after) {
 bool follows_an_auxiliary(const PartlyFolded& text, const Neighbour& before) {
     static constexpr WordList adverbs{{"não", "nao", "sempre", "também", "tambem", "ainda", "já", "ja", "só", "so",
                                        "nunca", "apenas", "somente"}};
-    if (before.word.empty() || !is_space_gap(before.gap)) return false;
+    if (before.word.empty() || !before.space_gap) return false;
     if (is_one_of(before.word, auxiliary_verbs)) return true;
     if (!is_one_of(before.word, adverbs)) return false;
     const Neighbour verb = word_before(text, start_of(text, before.word));
-    return is_space_gap(verb.gap) && is_one_of(verb.word, auxiliary_verbs);
+    return verb.space_gap && is_one_of(verb.word, auxiliary_verbs);
 }
 
 bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
@@ -394,7 +399,7 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
     if (is(weekday, "ter") && follows_an_auxiliary(text, before)) return false;
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
     static constexpr WordList before_a_verb{{"até", "ate", "desde", "em"}};
-    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, time_prepositions))
+    if (!before.word.empty() && before.blank_gap && is_one_of(before.word, time_prepositions))
         return !is(weekday, "ter") || !is_one_of(before.word, before_a_verb) || !follows_the_verb_ter(after);
     // After a time, as in "SÁB 9H ÀS 13H | DOM FECHADO".
     return !before.word.empty() && begins_with_digit(before.word) && first_mark(before.gap) == '|';
@@ -415,9 +420,9 @@ bool in_parentheses(const Neighbour& before, const Neighbour& after) {
 // parentheses between them they still are ("carrega a (quarta) tabela").
 bool is_ordinal(const Neighbour& before, const Neighbour& after) {
     const bool parenthesised = in_parentheses(before, after);
-    const bool noun_follows = !after.word.empty() && (parenthesised || is_space_gap(after.gap));
+    const bool noun_follows = !after.word.empty() && (parenthesised || after.space_gap);
     if (noun_follows && is_one_of(after.word, counted_nouns)) return true;
-    const bool word_precedes = !before.word.empty() && (parenthesised || is_space_gap(before.gap));
+    const bool word_precedes = !before.word.empty() && (parenthesised || before.space_gap);
     if (word_precedes && is_one_of(before.word, numbered_nouns)) return true;
     return word_precedes && is_one_of(before.word, feminine_determiners) && noun_follows &&
            !begins_with_digit(after.word) && !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
@@ -427,8 +432,8 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
 // month: "a segunda terça-feira", "na primeira segunda" (with "de" and a
 // month, the language holds the whole as one phrase).
 bool counts_the_weekday_after(const Neighbour& before, const Neighbour& after) {
-    return !before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
-           !after.word.empty() && is_space_gap(after.gap) && is_weekday_word(after.word) && !is(after.word, "feira");
+    return !before.word.empty() && before.space_gap && is_one_of(before.word, feminine_determiners) &&
+           !after.word.empty() && after.space_gap && is_weekday_word(after.word) && !is(after.word, "feira");
 }
 
 bool is_ordinal_word(const Word& word) {
@@ -442,15 +447,15 @@ bool is_ordinal_word(const Word& word) {
 bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList range_words{{"a", "à", "até"}};
     // This word opens the range: determiner, this, "a"/"até" [a], ordinal.
-    if (!before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, feminine_determiners) &&
-        !after.word.empty() && is_space_gap(after.gap) &&
+    if (!before.word.empty() && before.space_gap && is_one_of(before.word, feminine_determiners) &&
+        !after.word.empty() && after.space_gap &&
         is_one_of(after.word, range_words)) {
         Neighbour end = word_after(text, end_of(text, after.word));
         if (is(end.word, "a")) end = word_after(text, end_of(text, end.word));
         if (!end.word.empty() && is_ordinal_word(end.word)) return true;
     }
     // This word closes it: ordinal, "a"/"até" [a], this, after a determiner.
-    if (!before.word.empty() && is_space_gap(before.gap) &&
+    if (!before.word.empty() && before.space_gap &&
         is_one_of(before.word, range_words)) {
         Neighbour start = word_before(text, start_of(text, before.word));
         if (is(start.word, "até")) start = word_before(text, start_of(text, start.word));
@@ -463,15 +468,26 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
     // segunda camadas", "terceira ou quarta", "segunda e terceira linhas"
     // (with an article between, "na quarta e a primeira sessão" may be a day).
     static constexpr WordList list_joiners{{"e", "ou"}};
-    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(before.word, list_joiners)) {
+    if (!before.word.empty() && before.blank_gap && is_one_of(before.word, list_joiners)) {
         const Neighbour other = word_before(text, start_of(text, before.word));
-        if (is_blank_gap(other.gap) && is_one_of(other.word, other_ordinals)) return true;
+        if (other.blank_gap && is_one_of(other.word, other_ordinals)) return true;
     }
-    if (!after.word.empty() && is_blank_gap(after.gap) && is_one_of(after.word, list_joiners)) {
+    if (!after.word.empty() && after.blank_gap && is_one_of(after.word, list_joiners)) {
         const Neighbour other = word_after(text, end_of(text, after.word));
-        if (is_blank_gap(other.gap) && is_one_of(other.word, other_ordinals)) return true;
+        if (other.blank_gap && is_one_of(other.word, other_ordinals)) return true;
     }
     return false;
+}
+
+// Whether a word ends as the first or third person of a verb's past tense
+// does, after a stem of two letters or more ("chegou", "terminei",
+// "escreveu", "partiu"), or in "i" after one of four ("consegui").
+bool ends_as_a_past_verb(const Word& word) {
+    const std::string_view w = word.lower();
+    const std::size_t n = w.size();
+    if (n < 4) return false;
+    if (w[n - 1] == 'u') return w[n - 2] == 'o' || w[n - 2] == 'e' || w[n - 2] == 'i';
+    return w[n - 1] == 'i' && (w[n - 2] == 'e' || n >= 5);
 }
 
 // A verb in a past tense among the words just before, in the same clause:
@@ -482,10 +498,10 @@ bool follows_a_past_verb(const PartlyFolded& text, Neighbour before) {
     static constexpr WordList clause_openers{{"que", "q", "se"}};
     static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
     for (int i = 0;; ++i) {
-        if (before.word.empty() || !is_blank_gap(before.gap)) return false;
+        if (before.word.empty() || !before.blank_gap) return false;
         // The clause ends there: "falou que vem em 2 dias".
         if (is_one_of(before.word, clause_openers)) return false;
-        if (ends_in(before.word, {"ou", "eu", "iu", "ei"}, 2) || ends_in(before.word, {"i"}, 4)) return true;
+        if (ends_as_a_past_verb(before.word)) return true;
         if (is_one_of(before.word, past_forms)) return true;
         if (i == 2) return false;
         before = word_before(text, start_of(text, before.word));
@@ -511,8 +527,8 @@ bool took_that_long(const PartlyFolded& text, std::size_t pos) {
         if (before.word.empty()) return false;
         pos = start_of(text, before.word);
         if (before.gap == "-") continue;  // the rest of a compound: "guarda-roupa"
-        if (!is_blank_gap(before.gap) || is_one_of(before.word, clause_ends)) return false;
-        if (ends_in(before.word, {"ou", "eu", "iu", "ei"}, 2) || ends_in(before.word, {"i"}, 4)) return true;
+        if (!before.blank_gap || is_one_of(before.word, clause_ends)) return false;
+        if (ends_as_a_past_verb(before.word)) return true;
     }
     return false;
 }
@@ -520,17 +536,18 @@ bool took_that_long(const PartlyFolded& text, std::size_t pos) {
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
     static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
-    if (word_before_is_one_of(text, start, masculine_determiners)) return false;
+    // Found once for both questions about it: "de" is shorter than "pelo".
+    const words::ShortWord before = words::short_word_before(text.written, start, masculine_determiners.longest());
+    if (masculine_determiners.contains(before.lower())) return false;
     if (kind != RelativeDayKind::Today) return true;
     // "hoje em dia"
     static constexpr WordList em{{"em"}};
     if (word_after_is_one_of(text, end, em)) {
         const Neighbour next = word_after(text, end_of(text, word_after(text, end).word));
-        if (is_blank_gap(next.gap) && is(next.word, "dia")) return false;
+        if (next.blank_gap && is(next.word, "dia")) return false;
     }
     // "nos dias de hoje"
-    static constexpr WordList de{{"de"}};
-    if (word_before_is_one_of(text, start, de)) {
+    if (before.lower() == "de") {
         const Neighbour earlier = word_before(text, start_of(text, word_before(text, start).word));
         if (is(earlier.word, "dias")) return false;
     }
@@ -587,7 +604,7 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
 bool opens_a_clause(const PartlyFolded& text, const Word& word) {
     static constexpr WordList conjunctions{{"e", "ou", "mas", "porém", "porem", "enquanto"}};
     const Neighbour before = word_before(text, start_of(text, word));
-    return before.word.empty() || !is_blank_gap(before.gap) || is_one_of(before.word, conjunctions);
+    return before.word.empty() || !before.blank_gap || is_one_of(before.word, conjunctions);
 }
 
 // Whether the word after an ordinal weekday is a noun that it counts: a word
@@ -597,7 +614,7 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
 // or by a verb's ending ("essa sexta vou", "esta quinta não tem", "esta
 // segunda chegou").
 bool counts_a_noun_after(const Neighbour& after) {
-    if (after.word.empty() || !is_space_gap(after.gap) || begins_with_digit(after.word)) return false;
+    if (after.word.empty() || !after.space_gap || begins_with_digit(after.word)) return false;
     if (is_one_of(after.word, day_followers) || is_weekday_word(after.word) ||
         is_one_of(after.word, times_of_day) || is_one_of(after.word, sentence_words_after_a_day))
         return false;
@@ -647,12 +664,12 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
     if (rank == nullptr) return false;
 
     // How this one stands.
-    const bool after_article = !before.word.empty() && is_space_gap(before.gap) &&
+    const bool after_article = !before.word.empty() && before.space_gap &&
                                is_one_of(before.word, feminine_determiners);
     const bool article_opens = after_article && opens_a_clause(text, before.word);
     const Word lead = after_article ? word_before(text, start_of(text, before.word)).word : Word(text, {});
     const bool opens_with_comma = !after_article && first_mark(after.gap) == ',' && opens_a_clause(text, ordinal);
-    const bool noun_follows = !after.word.empty() && is_space_gap(after.gap) && !begins_with_digit(after.word) &&
+    const bool noun_follows = !after.word.empty() && after.space_gap && !begins_with_digit(after.word) &&
                               !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
     if (!after_article && !opens_with_comma && !noun_follows) return false;
     static constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
@@ -675,14 +692,14 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
                 continue;
             const Word other(text, text.written.substr(pos, word.size()));
             const Neighbour other_after = word_after(text, pos + word.size());
-            if (noun_follows && is_space_gap(other_after.gap) && other_after.word.lower() == after.word.lower())
+            if (noun_follows && other_after.space_gap && other_after.word.lower() == after.word.lower())
                 return true;
             if (word == rank->name) {
                 if (names_it_again && counts_a_noun_after(other_after)) return true;
                 continue;  // only the rank below opens a series
             }
             const Neighbour other_before = word_before(text, pos);
-            const bool other_after_article = !other_before.word.empty() && is_space_gap(other_before.gap) &&
+            const bool other_after_article = !other_before.word.empty() && other_before.space_gap &&
                                              is_one_of(other_before.word, articles);
             if (article_opens && other_after_article && opens_a_clause(text, other_before.word)) return true;
             if (after_article && other_after_article && !lead.empty() &&
@@ -700,7 +717,7 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
 // "seg." for seconds: after a count ("30 seg.") or in a rate ("bits/seg.").
 bool means_seconds(const Word& weekday, const Neighbour& before) {
     if (!weekday.lower().starts_with("seg") || weekday.lower().size() > 4 || before.word.empty()) return false;
-    if (is_blank_gap(before.gap)) return begins_with_digit(before.word);
+    if (before.blank_gap) return begins_with_digit(before.word);
     return before.gap == "/" && !is_weekday_word(before.word);
 }
 
@@ -726,13 +743,13 @@ bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour
     const bool within_a_sentence =
         !before.word.empty() && before.gap.find_first_of(".!?\n") == std::string_view::npos;
     return alone && within_a_sentence && !after.word.empty() &&
-           is_blank_gap(after.gap) && is_capitalised(after.word.written()) && !is_weekday_word(after.word) &&
+           after.blank_gap && is_capitalised(after.word.written()) && !is_weekday_word(after.word) &&
            !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day);
 }
 
 // "décima-sexta", "vigésima segunda": the unit of a greater ordinal.
 bool ends_a_greater_ordinal(const Neighbour& before) {
-    return !before.word.empty() && (before.gap == "-" || is_blank_gap(before.gap)) &&
+    return !before.word.empty() && (before.gap == "-" || before.blank_gap) &&
            is_one_of(before.word, tens_ordinals);
 }
 
@@ -760,7 +777,7 @@ bool picks_out_one_of_a_series(const PartlyFolded& text, std::string_view phrase
 }
 bool after_a_demonstrative(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList demonstratives{{"nesta", "nessa", "naquela", "aquela", "daquela", "desta", "dessa"}};
-    return !before.word.empty() && is_space_gap(before.gap) && is_one_of(before.word, demonstratives) &&
+    return !before.word.empty() && before.space_gap && is_one_of(before.word, demonstratives) &&
            a_noun_and_no_time_after(text, after);
 }
 
