@@ -167,6 +167,23 @@ inline int known_word_character(unsigned char before, unsigned char last) {
 
 }  // namespace detail
 
+// The byte just before the blanks that end at `pos`, and the byte just
+// after those that begin there: the last byte of the word short_word_before
+// finds and the first of the one short_word_after finds, when there is one.
+// 0 (no word character) where there are no blanks, or too many.
+inline unsigned char byte_before_blanks(std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end > 0 && pos - end <= max_gap && is_blank(text[end - 1])) --end;
+    if (end == pos || end == 0 || pos - end > max_gap) return 0;
+    return static_cast<unsigned char>(text[end - 1]);
+}
+inline unsigned char byte_after_blanks(std::string_view text, std::size_t pos) {
+    std::size_t start = pos;
+    while (start < text.size() && start - pos <= max_gap && is_blank(text[start])) ++start;
+    if (start == pos || start >= text.size() || start - pos > max_gap) return 0;
+    return static_cast<unsigned char>(text[start]);
+}
+
 // Inline, as each rule that asks is a few comparisons besides.
 inline ShortWord short_word_before(std::string_view text, std::size_t pos, std::size_t longest) {
     std::size_t end = pos;  // of the word; the blanks run from here to pos

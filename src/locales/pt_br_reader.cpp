@@ -108,13 +108,23 @@ public:
         }
         first_of_length_[max_length + 1] = static_cast<std::uint8_t>(count);
         if (count != N) throw "an item is empty or longer than a word the rules look at";
-        for (const std::string_view item : items) longest_ = item.size() > longest_ ? item.size() : longest_;
+        for (const std::string_view item : items) {
+            longest_ = item.size() > longest_ ? item.size() : longest_;
+            first_bytes_[folded_key(static_cast<unsigned char>(item.front()))] = true;
+            last_bytes_[folded_key(static_cast<unsigned char>(item.back()))] = true;
+        }
         // A word as long as max_word may have been cut from a longer one.
         if (longest_ >= max_length) throw "an item is as long as a word that is cut";
     }
 
     // The length of the longest item, in bytes: a longer word is none of them.
     constexpr std::size_t longest() const { return longest_; }
+
+    // Whether a word written with `byte` first, or last, in any case, may be
+    // one of the items: most words next to a phrase are turned away by this
+    // one test, before they are walked over and folded.
+    constexpr bool may_begin_with(unsigned char byte) const { return first_bytes_[folded_key(byte)]; }
+    constexpr bool may_end_with(unsigned char byte) const { return last_bytes_[folded_key(byte)]; }
 
     bool contains(std::string_view word) const {
         if (word.size() > max_length) return false;
@@ -126,6 +136,14 @@ public:
 private:
     static constexpr std::size_t max_length = words::max_word;
 
+    // A byte as folding leaves it, as far as these tests tell: an ASCII
+    // capital as its small letter, and every byte past ASCII as one kind,
+    // since folding keeps a byte within ASCII or out of it.
+    static constexpr std::size_t folded_key(unsigned char byte) {
+        if (byte >= 0x80) return 0x80;
+        return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+    }
+
     // Of two words of the same length, a few bytes each: compared here rather
     // than by a call to memcmp.
     static bool same_bytes(std::string_view item, std::string_view word) {
@@ -135,6 +153,8 @@ private:
     }
     std::array<std::string_view, N> items_{};
     std::array<std::uint8_t, max_length + 2> first_of_length_{};
+    std::array<bool, 0x81> first_bytes_{};  // by folded_key
+    std::array<bool, 0x81> last_bytes_{};
     std::size_t longest_ = 0;
 };
 
@@ -177,12 +197,9 @@ bool ends_in(const Word& word, std::initializer_list<std::string_view> endings, 
 // is one of `list`: what word_before or word_after, is_blank_gap and
 // is_one_of answer together, without walking past the list's longest word.
 template <std::size_t N>
-bool word_before_is_one_of(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
-    return list.contains(words::short_word_before(text.written, pos, list.longest()).lower());
-}
-template <std::size_t N>
 bool word_after_is_one_of(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
-    return list.contains(words::short_word_after(text.written, pos, list.longest()).lower());
+    return list.may_begin_with(words::byte_after_blanks(text.written, pos)) &&
+           list.contains(words::short_word_after(text.written, pos, list.longest()).lower());
 }
 
 using words::is_blank;
@@ -536,8 +553,12 @@ bool took_that_long(const PartlyFolded& text, std::size_t pos) {
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present.
     static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
-    // Found once for both questions about it: "de" is shorter than "pelo".
-    const words::ShortWord before = words::short_word_before(text.written, start, masculine_determiners.longest());
+    // The word before, found once for both questions about it ("de", for
+    // "nos dias de hoje" below).
+    static constexpr WordList asked_before{{"o", "no", "do", "pelo", "ao", "de"}};
+    const words::ShortWord before = asked_before.may_end_with(words::byte_before_blanks(text.written, start))
+                                        ? words::short_word_before(text.written, start, asked_before.longest())
+                                        : words::ShortWord{};
     if (masculine_determiners.contains(before.lower())) return false;
     if (kind != RelativeDayKind::Today) return true;
     // "hoje em dia"

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "../words.hpp"
@@ -61,6 +63,26 @@ struct WholeWordsMode {
 // passed over whole, as a reader reads it: so reader mode finds only what
 // word mode finds in the text in lower case.
 struct ReaderMode {
+    // Whether `other` begins with the bytes of `phrase`: a phrase is a few
+    // bytes to a few dozen, which loads of eight and four bytes compare
+    // (the last of them overlapping the one before) in fewer steps than a
+    // call to memcmp takes.
+    static bool same_bytes(std::string_view phrase, const char* other) {
+        const char* p = phrase.data();
+        const std::size_t n = phrase.size();
+        const auto load8 = [](const char* at) { std::uint64_t v; std::memcpy(&v, at, 8); return v; };
+        const auto load4 = [](const char* at) { std::uint32_t v; std::memcpy(&v, at, 4); return v; };
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8)
+                if (load8(p + i) != load8(other + i)) return false;
+            return load8(p + n - 8) == load8(other + n - 8);
+        }
+        if (n >= 4) return load4(p) == load4(other) && load4(p + n - 4) == load4(other + n - 4);
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != other[i]) return false;
+        return true;
+    }
+
     static bool may_begin(std::string_view text, std::size_t pos) { return words::word_starts_at(text, pos); }
 
     // may_begin lets a phrase begin only where a word begins, so that
@@ -71,11 +93,11 @@ struct ReaderMode {
                          const PhraseMatch& match) {
         const bool word_character_at_end = words::word_character_at(written, match.end);
         if (word_character_at_end && words::word_character_before(written, match.end)) return Verdict::Retry;
-        const std::string_view phrase = written.substr(match.start, match.end - match.start);
+        const std::string_view phrase(written.data() + match.start, match.end - match.start);
         const bool is_date =
             !words::joined_to_word_before(written, match.start) && !word_character_at_end &&
             !words::joined_to_word_after(written, match.end) &&
-            (phrase == folded.substr(match.start - offset, phrase.size()) || letter_case::is_written_case(phrase)) &&
+            (same_bytes(phrase, folded.data() + (match.start - offset)) || letter_case::is_written_case(phrase)) &&
             Language::reads_as_date(letter_case::PartlyFolded{written, folded, offset}, match);
         return is_date ? Verdict::Keep : Verdict::PassOver;
     }

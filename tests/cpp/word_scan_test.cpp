@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "scanning/letter_case.hpp"
+#include "scanning/modes.hpp"
 #include "test_support.hpp"
 #include "words.hpp"
 
@@ -198,9 +199,11 @@ TEST(ShortWords, AreTheFullWalksFoldedWhereShort) {
         EXPECT_EQ(words::short_word_after(e.text, e.pos, e.longest).lower(), e.after) << e.text;
     }
 
-    const auto directly = [](const words::Neighbour& n, std::size_t longest) {
-        const bool blanks = !n.gap.empty() && n.gap.find_first_not_of(" \t") == std::string_view::npos;
-        if (n.word.empty() || !blanks || n.word.size() > longest) return std::string();
+    const auto blanks = [](std::string_view gap) {
+        return !gap.empty() && gap.find_first_not_of(" \t") == std::string_view::npos;
+    };
+    const auto directly = [&](const words::Neighbour& n, std::size_t longest) {
+        if (n.word.empty() || !blanks(n.gap) || n.word.size() > longest) return std::string();
         std::string lower(n.word.size(), '\0');
         scanning::letter_case::fold_portable(n.word, lower.data());
         return lower;
@@ -215,6 +218,30 @@ TEST(ShortWords, AreTheFullWalksFoldedWhereShort) {
                 EXPECT_EQ(words::short_word_after(text, pos, longest).lower(),
                           directly(words::word_after(text, pos), longest)) << pos << " " << longest;
             }
+            // The bytes that the reader's lists test before a walk are the
+            // last of the word before and the first of the word after.
+            const words::Neighbour before = words::word_before(text, pos);
+            if (!before.word.empty() && blanks(before.gap))
+                EXPECT_EQ(words::byte_before_blanks(text, pos), static_cast<unsigned char>(before.word.back())) << pos;
+            const words::Neighbour after = words::word_after(text, pos);
+            if (!after.word.empty() && blanks(after.gap))
+                EXPECT_EQ(words::byte_after_blanks(text, pos), static_cast<unsigned char>(after.word.front())) << pos;
+        }
+    }
+}
+
+// Reader mode asks whether a phrase is written as the scan read it, in lower
+// case, by comparing it with its folded copy in loads of several bytes: a
+// difference at any byte of a phrase of any length must show.
+TEST(ReaderMode, FindsADifferenceFromTheFoldedCopyAtEveryByte) {
+    const std::string phrase = "primeira segunda de mar\xC3\xA7o";
+    for (std::size_t size = 0; size <= phrase.size(); ++size) {
+        const std::string_view part(phrase.data(), size);
+        EXPECT_TRUE(scanning::ReaderMode::same_bytes(part, phrase.data())) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string other = phrase;
+            other[at] = static_cast<char>(other[at] ^ 0x20);
+            EXPECT_FALSE(scanning::ReaderMode::same_bytes(part, other.data())) << size << " " << at;
         }
     }
 }
