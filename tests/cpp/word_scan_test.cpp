@@ -221,11 +221,13 @@ TEST(ShortWords, AreTheFullWalksFoldedWhereShort) {
             // The bytes that the reader's lists test before a walk are the
             // last of the word before and the first of the word after.
             const words::Neighbour before = words::word_before(text, pos);
-            if (!before.word.empty() && blanks(before.gap))
+            if (!before.word.empty() && blanks(before.gap)) {
                 EXPECT_EQ(words::byte_before_blanks(text, pos), static_cast<unsigned char>(before.word.back())) << pos;
+            }
             const words::Neighbour after = words::word_after(text, pos);
-            if (!after.word.empty() && blanks(after.gap))
+            if (!after.word.empty() && blanks(after.gap)) {
                 EXPECT_EQ(words::byte_after_blanks(text, pos), static_cast<unsigned char>(after.word.front())) << pos;
+            }
         }
     }
 }
