@@ -155,45 +155,53 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 namespace detail {
 
-// The size of the character the short walks know that ends at `end`, which
-// follows `before` (0 at the text's start) and is a word character, 0 when it
-// is one but no word character, and -1 for one they do not know.
-// ASCII first, the bytes of most words.
-inline int known_word_character(unsigned char before, unsigned char last) {
-    if (last < 0x80) return ascii_word_characters[last] ? 1 : 0;
-    if (before != scanning::letter_case::latin1_lead || (last & 0xC0) != 0x80) return -1;
-    return last == 0x97 || last == 0xB7 ? 0 : 2;  // all but × and ÷
+// A character the short walks know: its size in bytes when it is a word
+// character, 0 when it is none, and -1 for one they leave to the full walks.
+// ASCII first, the bytes of most words; then a Latin-1 letter's two bytes.
+inline int known_ascii(unsigned char byte) { return ascii_word_characters[byte] ? 1 : 0; }
+inline int known_pair(unsigned char lead, unsigned char second) {
+    if (lead != scanning::letter_case::latin1_lead || (second & 0xC0) != 0x80) return -1;
+    return second == 0x97 || second == 0xB7 ? 0 : 2;  // all but × and ÷
+}
+
+// Where the word ends that stands before the blanks ending at `pos`, and
+// where the one begins that stands after those beginning there; npos where
+// there are no blanks, too many, or no more text past them.
+inline std::size_t end_before_blanks(std::string_view text, std::size_t pos) {
+    std::size_t end = pos;
+    while (end > 0 && pos - end <= max_gap && is_blank(text[end - 1])) --end;
+    return end == pos || end == 0 || pos - end > max_gap ? std::string_view::npos : end;
+}
+inline std::size_t start_after_blanks(std::string_view text, std::size_t pos) {
+    std::size_t start = pos;
+    while (start < text.size() && start - pos <= max_gap && is_blank(text[start])) ++start;
+    return start == pos || start >= text.size() || start - pos > max_gap ? std::string_view::npos : start;
 }
 
 }  // namespace detail
 
-// The byte just before the blanks that end at `pos`, and the byte just
-// after those that begin there: the last byte of the word short_word_before
-// finds and the first of the one short_word_after finds, when there is one.
-// 0 (no word character) where there are no blanks, or too many.
+// The last byte of the word short_word_before finds, and the first byte of
+// the one short_word_after finds, when there is one; 0 (no word character)
+// where there are no blanks, or too many.
 inline unsigned char byte_before_blanks(std::string_view text, std::size_t pos) {
-    std::size_t end = pos;
-    while (end > 0 && pos - end <= max_gap && is_blank(text[end - 1])) --end;
-    if (end == pos || end == 0 || pos - end > max_gap) return 0;
-    return static_cast<unsigned char>(text[end - 1]);
+    const std::size_t end = detail::end_before_blanks(text, pos);
+    return end == std::string_view::npos ? 0 : static_cast<unsigned char>(text[end - 1]);
 }
 inline unsigned char byte_after_blanks(std::string_view text, std::size_t pos) {
-    std::size_t start = pos;
-    while (start < text.size() && start - pos <= max_gap && is_blank(text[start])) ++start;
-    if (start == pos || start >= text.size() || start - pos > max_gap) return 0;
-    return static_cast<unsigned char>(text[start]);
+    const std::size_t start = detail::start_after_blanks(text, pos);
+    return start == std::string_view::npos ? 0 : static_cast<unsigned char>(text[start]);
 }
 
 // Inline, as each rule that asks is a few comparisons besides.
 inline ShortWord short_word_before(std::string_view text, std::size_t pos, std::size_t longest) {
-    std::size_t end = pos;  // of the word; the blanks run from here to pos
-    while (end > 0 && pos - end <= max_gap && is_blank(text[end - 1])) --end;
-    if (end == pos || end == 0 || pos - end > max_gap) return {};
+    const std::size_t end = detail::end_before_blanks(text, pos);  // of the word
+    if (end == std::string_view::npos) return {};
     std::size_t start = end;
     while (start > 0) {
         const auto last = static_cast<unsigned char>(text[start - 1]);
-        const auto before = start >= 2 ? static_cast<unsigned char>(text[start - 2]) : 0;
-        const int size = detail::known_word_character(before, last);
+        const int size = last < 0x80 ? detail::known_ascii(last)
+                         : start >= 2 ? detail::known_pair(static_cast<unsigned char>(text[start - 2]), last)
+                                      : -1;
         if (size < 0) return ShortWord::before_slowly(text, pos, longest);
         if (size == 0) break;
         if (end - start + static_cast<std::size_t>(size) > longest) return {};
@@ -203,21 +211,14 @@ inline ShortWord short_word_before(std::string_view text, std::size_t pos, std::
 }
 
 inline ShortWord short_word_after(std::string_view text, std::size_t pos, std::size_t longest) {
-    const std::size_t text_size = text.size();
-    std::size_t start = pos;  // of the word
-    while (start < text_size && start - pos <= max_gap && is_blank(text[start])) ++start;
-    if (start == pos || start >= text_size || start - pos > max_gap) return {};
+    const std::size_t start = detail::start_after_blanks(text, pos);  // of the word
+    if (start == std::string_view::npos) return {};
     std::size_t end = start;
-    while (end < text_size) {
+    while (end < text.size()) {
         const auto lead = static_cast<unsigned char>(text[end]);
-        int size = 0;
-        if (lead < 0x80) {
-            size = detail::known_word_character(0, lead);
-        } else {
-            if (end + 1 >= text_size) return ShortWord::after_slowly(text, pos, longest);
-            const auto second = static_cast<unsigned char>(text[end + 1]);
-            size = second >= 0x80 ? detail::known_word_character(lead, second) : -1;
-        }
+        const int size = lead < 0x80              ? detail::known_ascii(lead)
+                         : end + 1 < text.size() ? detail::known_pair(lead, static_cast<unsigned char>(text[end + 1]))
+                                                  : -1;
         if (size < 0) return ShortWord::after_slowly(text, pos, longest);
         if (size == 0) break;
         if (end - start + static_cast<std::size_t>(size) > longest) return {};

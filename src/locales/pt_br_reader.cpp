@@ -193,9 +193,10 @@ bool ends_in(const Word& word, std::initializer_list<std::string_view> endings, 
     return false;
 }
 
-// Whether the word before or after `pos`, with blanks alone between them,
-// is one of `list`: what word_before or word_after, is_blank_gap and
-// is_one_of answer together, without walking past the list's longest word.
+// Whether the word after `pos`, with blanks alone between them, is one of
+// `list`: what word_after, is_blank_gap and is_one_of answer together,
+// without walking past the list's longest word, nor over a word whose first
+// byte no item has.
 template <std::size_t N>
 bool word_after_is_one_of(const PartlyFolded& text, std::size_t pos, const WordList<N>& list) {
     return list.may_begin_with(words::byte_after_blanks(text.written, pos)) &&
@@ -551,15 +552,14 @@ bool took_that_long(const PartlyFolded& text, std::size_t pos) {
 }
 
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
-    // "o amanhã", "no amanhã", "o hoje": the future, the present.
-    static constexpr WordList masculine_determiners{{"o", "no", "do", "pelo", "ao"}};
-    // The word before, found once for both questions about it ("de", for
-    // "nos dias de hoje" below).
-    static constexpr WordList asked_before{{"o", "no", "do", "pelo", "ao", "de"}};
-    const words::ShortWord before = asked_before.may_end_with(words::byte_before_blanks(text.written, start))
-                                        ? words::short_word_before(text.written, start, asked_before.longest())
+    // "o amanhã", "no amanhã", "o hoje": the future, the present. The word
+    // before is found once, also for "nos dias de hoje" below.
+    static constexpr WordList determiners_or_de{{"o", "no", "do", "pelo", "ao", "de"}};
+    const words::ShortWord before = determiners_or_de.may_end_with(words::byte_before_blanks(text.written, start))
+                                        ? words::short_word_before(text.written, start, determiners_or_de.longest())
                                         : words::ShortWord{};
-    if (masculine_determiners.contains(before.lower())) return false;
+    const bool after_de = before.lower() == "de";
+    if (!after_de && determiners_or_de.contains(before.lower())) return false;
     if (kind != RelativeDayKind::Today) return true;
     // "hoje em dia"
     static constexpr WordList em{{"em"}};
@@ -568,7 +568,7 @@ bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, 
         if (next.blank_gap && is(next.word, "dia")) return false;
     }
     // "nos dias de hoje"
-    if (before.lower() == "de") {
+    if (after_de) {
         const Neighbour earlier = word_before(text, start_of(text, word_before(text, start).word));
         if (is(earlier.word, "dias")) return false;
     }
