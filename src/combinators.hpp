@@ -73,6 +73,40 @@ constexpr ByteSet bytes_of(const Rule& rule) {
     return set;
 }
 
+// How far past its start a read can look: at most `fixed` bytes of its
+// tokens, and `runs` runs (of blanks, of digits: the bytes of `run_bytes`),
+// each looked at to its end and one byte further. So where no run of those
+// bytes is as long as R, a read looks at fewer than fixed + runs * R bytes,
+// which lets a scan cut a long text that holds no byte to end a piece at
+// (scan_loop.hpp). Derived from the rules, as the bytes they read are.
+struct Reach {
+    std::size_t fixed = 0;
+    std::size_t runs = 0;
+    ByteSet run_bytes;
+
+    // One rule read after the other: a sequence.
+    friend constexpr Reach operator+(Reach a, const Reach& b) {
+        a.fixed += b.fixed;
+        a.runs += b.runs;
+        a.run_bytes = a.run_bytes | b.run_bytes;
+        return a;
+    }
+    // One rule or the other, each from the same start: a choice.
+    friend constexpr Reach either(Reach a, const Reach& b) {
+        a.fixed = a.fixed > b.fixed ? a.fixed : b.fixed;
+        a.runs = a.runs > b.runs ? a.runs : b.runs;
+        a.run_bytes = a.run_bytes | b.run_bytes;
+        return a;
+    }
+    // The most bytes a read looks at where every run is shorter than `run`.
+    constexpr std::size_t bytes_with_runs_shorter_than(std::size_t run) const { return fixed + runs * run; }
+};
+
+template <class Rule>
+constexpr Reach reach_of(const Rule& rule) {
+    return rule.reach();
+}
+
 // No rule of these grammars attaches context, so a plain failure is empty and
 // recoverable.
 inline PlainFailure no_match() { return PlainFailure{}; }
@@ -118,6 +152,7 @@ struct Keyword {
         return word;
     }
     constexpr void add_bytes(ByteSet& set) const { set.add(word); }
+    constexpr Reach reach() const { return {word.size(), 0, {}}; }
 };
 constexpr Keyword keyword(std::string_view word) { return {word}; }
 
@@ -132,6 +167,7 @@ struct KeywordWithValue {
         return value;
     }
     constexpr void add_bytes(ByteSet& set) const { set.add(word); }
+    constexpr Reach reach() const { return {word.size(), 0, {}}; }
 };
 template <class T>
 constexpr KeywordWithValue<T> keyword_with_value(std::string_view word, T value) {
@@ -149,6 +185,7 @@ struct SingleCharKeyword {
         return character;
     }
     constexpr void add_bytes(ByteSet& set) const { set.add(std::string_view(&character, 1)); }
+    constexpr Reach reach() const { return {1, 0, {}}; }
 };
 constexpr SingleCharKeyword single_char_keyword(char character) { return {character}; }
 
@@ -164,6 +201,7 @@ struct Run {
         return in.text.substr(start, end - start);
     }
     constexpr void add_bytes(ByteSet& set) const { set = set | ByteSet::of<Set>(); }
+    constexpr Reach reach() const { return {0, 1, ByteSet::of<Set>()}; }
 };
 
 // Spaces and tabs only: a line break, a carriage return or a no-break space
@@ -189,6 +227,7 @@ struct AnyChar {
         return character;
     }
     constexpr void add_bytes(ByteSet& set) const { set.members.fill(true); }
+    constexpr Reach reach() const { return {4, 0, {}}; }  // the longest UTF-8 sequence
 };
 inline constexpr AnyChar any_char{};
 
@@ -224,6 +263,9 @@ struct Sequence {
     QUANDORA_INLINE_RULE Reply<Values> operator()(Input& in) const { return detail::run_from<0, Values>(in, elements); }
     constexpr void add_bytes(ByteSet& set) const {
         std::apply([&](const auto&... rule) { (add_bytes_of(rule, set), ...); }, elements);
+    }
+    constexpr Reach reach() const {
+        return std::apply([](const auto&... rule) { return (Reach{} + ... + reach_of(rule)); }, elements);
     }
 };
 
@@ -272,6 +314,11 @@ struct Choice {
         add_bytes_of(first, set);
         std::apply([&](const auto&... rule) { (add_bytes_of(rule, set), ...); }, rest);
     }
+    constexpr Reach reach() const {
+        Reach all = reach_of(first);
+        std::apply([&](const auto&... rule) { ((all = either(all, reach_of(rule))), ...); }, rest);
+        return all;
+    }
 };
 
 template <class First, class... Rest>
@@ -295,6 +342,7 @@ struct Optional {
         return std::optional<T>{};
     }
     constexpr void add_bytes(ByteSet& set) const { add_bytes_of(rule, set); }
+    constexpr Reach reach() const { return reach_of(rule); }
 };
 
 template <class Rule>
@@ -316,6 +364,7 @@ struct Map {
         return fn(std::move(*reply));
     }
     constexpr void add_bytes(ByteSet& set) const { add_bytes_of(rule, set); }
+    constexpr Reach reach() const { return reach_of(rule); }
 };
 
 template <class Rule, class Fn>
@@ -340,6 +389,7 @@ template <const auto& Rule>
 struct Use {
     QUANDORA_INLINE_RULE auto operator()(Input& in) const { return Rule(in); }
     constexpr void add_bytes(ByteSet& set) const { add_bytes_of(Rule, set); }
+    constexpr Reach reach() const { return reach_of(Rule); }
 };
 
 // ---- keyword tables ----------------------------------------------------------
@@ -452,6 +502,14 @@ public:
     constexpr void add_bytes(ByteSet& set) const {
         for (const Keyword& keyword : keywords_)
             if (!keyword.word.empty()) set.add(keyword.word);
+    }
+    // The eight bytes compared at once can lie past the word, but only the
+    // word's own bytes decide.
+    constexpr Reach reach() const {
+        std::size_t longest = 0;
+        for (const Keyword& keyword : keywords_)
+            if (keyword.word.size() > longest) longest = keyword.word.size();
+        return {longest, 0, {}};
     }
 
 private:

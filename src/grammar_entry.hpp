@@ -56,6 +56,7 @@ struct Alternative {
         return Attempt::Read;
     }
     constexpr void add_bytes(combinators::ByteSet& set) const { combinators::add_bytes_of(Rule, set); }
+    constexpr combinators::Reach reach() const { return combinators::reach_of(Rule); }
 };
 
 // `Rule` is named rather than copied, so that its tables exist once.
@@ -130,6 +131,17 @@ struct GrammarEntry {
         combinators::ByteSet set;
         std::apply([&](const auto&... alternative) { (alternative.add_bytes(set), ...); }, Alternatives);
         return set;
+    }();
+
+    // How far past its start a read of any alternative can look.
+    static constexpr combinators::Reach reach = [] {
+        return std::apply(
+            [](const auto&... alternative) {
+                combinators::Reach all;
+                ((all = either(all, alternative.reach())), ...);
+                return all;
+            },
+            Alternatives);
     }();
 
     // The ordered choice at a position that begins a member of `prefixes`

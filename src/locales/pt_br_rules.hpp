@@ -43,6 +43,7 @@ struct DigitNumber {
         return value;
     }
     constexpr void add_bytes(ByteSet& set) const { add_bytes_of(digit_run, set); }
+    constexpr Reach reach() const { return reach_of(digit_run); }
 };
 
 // Keeps the I-th value of a sequence.

@@ -40,18 +40,27 @@ namespace quandora::scanning {
 // Flattened: the loop, the search for starts and the whole grammar entry make
 // one function, in which the intermediate replies of the rules fold away.
 //
+// Tries the starts before `start_limit` only, when given one, and then sets
+// `resume` to where a scan of the rest goes on from: the loop's next
+// position, or the limit if that lies before it (no start lies between).
+//
 // Returns false when on_phrase asked to stop.
 template <class Language, class Mode>
 [[gnu::flatten]] bool scan_loop(std::string_view written, std::size_t offset, std::string_view scanned,
-                                const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase) {
+                                const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase,
+                                std::size_t start_limit = std::string_view::npos, std::size_t* resume = nullptr) {
     using Entry = typename Language::Entry;
     StartFinder<Entry::prefixes> starts(scanned, search, window_blocks);
+    const std::size_t limit = std::min(start_limit, scanned.size());
     std::size_t pos = 0;
     // Filled in place by each phrase found (Entry::read_into says why).
     PhraseMatch match;
     for (;;) {
         const Start start = starts.next(pos);
-        if (start.pos >= scanned.size()) return true;
+        if (start.pos >= limit) {
+            if (resume != nullptr) *resume = std::max(pos, limit);
+            return true;
+        }
         if (Mode::may_begin(written, offset + start.pos)) {
             Input in{scanned, start.pos};
             if (Entry::read_into(in, start.kinds, match.expr) && in.pos > start.pos) {
@@ -78,11 +87,20 @@ template <class Language, class Mode>
 // pieces to the whole text.
 inline constexpr std::size_t reader_piece_size = 64 * 1024;
 
+// A piece that holds no such byte can still be scanned short of its end,
+// where the reads that begin there cannot reach its end (combinators::Reach):
+// when no run of blanks or digits in its last `margin` bytes is as long as
+// this, reads that begin before those bytes end inside the piece. The scan
+// then goes on where it stopped, in a new piece, and the copy stays the size
+// of a piece: on a long line of phrases alone a copy of the whole line would
+// touch as many fresh pages, each a fault, as the line has.
+inline constexpr std::size_t reader_run_bound = 64;
+
 // The buffer of the folded piece. It is never cleared, as every byte of it is
 // folded before it is read, and grows keeping what it holds by realloc, which
 // moves the pages of a large buffer instead of copying them: where a piece
-// grows to a whole long text, a copy at each growth would touch twice as much
-// memory as the piece, each page for the first time.
+// grows to a long text with runs in the way of a cut, a copy at each growth
+// would touch twice as much memory as the piece, each page for the first time.
 class PieceBuffer {
 public:
     char* data() const { return bytes_.get(); }
@@ -105,30 +123,53 @@ private:
     std::size_t capacity_ = 0;
 };
 
+// Whether `text` holds a run of bytes of `set` at least `length` long.
+inline bool holds_run(std::string_view text, const combinators::ByteSet& set, std::size_t length) {
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = set.contains(c) ? run + 1 : 0;
+        if (run >= length) return true;
+    }
+    return false;
+}
+
 template <class Language>
 bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, const StartSearch& search,
-                  std::size_t window_blocks, PhraseSink on_phrase, std::size_t piece_size = reader_piece_size) {
+                  std::size_t window_blocks, PhraseSink on_phrase, std::size_t piece_size = reader_piece_size,
+                  std::size_t run_bound = reader_run_bound) {
+    using Entry = typename Language::Entry;
+    // Reads that begin before the last `margin` bytes of a piece end inside
+    // it, where those bytes hold no run as long as run_bound; and the
+    // search sees the whole beginning of a phrase at each start there.
+    const std::size_t margin =
+        std::max(Entry::reach.bytes_with_runs_shorter_than(run_bound), PrefixSet::length);
     PieceBuffer folded;
     while (begin < end) {
-        std::size_t length = 0;  // of the piece to scan
+        std::size_t length = 0;                               // of the piece to scan
+        std::size_t start_limit = std::string_view::npos;  // and, when it is cut short, where its starts end
         for (std::size_t from = 0, size = piece_size; length == 0; size *= 2) {
             const std::size_t piece_end = std::min(end, begin + size);
             folded.reserve(piece_end - begin);
             const std::size_t at = begin + from;
             letter_case::fold(written.substr(at, piece_end - at), folded.data() + from,
                               at > 0 ? written[at - 1] : '\0');
+            const std::string_view piece(folded.data(), piece_end - begin);
             if (piece_end == end) {
-                length = piece_end - begin;
-            } else if (const std::size_t added = scannable_length<Language::Entry::phrase_bytes>(
-                           std::string_view(folded.data() + from, piece_end - at))) {
+                length = piece.size();
+            } else if (const std::size_t added = scannable_length<Entry::phrase_bytes>(piece.substr(from))) {
                 length = from + added;
+            } else if (piece.size() > 2 * margin &&
+                       !holds_run(piece.substr(piece.size() - margin), Entry::reach.run_bytes, run_bound)) {
+                length = piece.size();
+                start_limit = length - margin;
             }
-            from = piece_end - begin;
+            from = piece.size();
         }
+        std::size_t resume = 0;
         if (!scan_loop<Language, ReaderMode>(written, begin, std::string_view(folded.data(), length), search,
-                                             window_blocks, on_phrase))
+                                             window_blocks, on_phrase, start_limit, &resume))
             return false;
-        begin += length;
+        begin += resume;
     }
     return true;
 }

@@ -212,6 +212,38 @@ TEST(ReaderScan, FindsTheSameInPiecesOfAnySize) {
     }
 }
 
+// A line of phrases alone holds no byte to end a piece at, so the scan cuts
+// it short of a piece's end, where no read that begins before the cut can
+// reach that end: as long as the bytes after the cut hold no long run of
+// blanks or digits, the runs a read may cross. Runs just shorter and just
+// longer than the bound, and counts of many digits, stand on every side of
+// the cuts that the piece sizes below make.
+TEST(ReaderScan, CutsALineOfPhrasesOnlyWhereNoReadCrossesTheCut) {
+    std::string line;
+    for (std::size_t run = 1; run <= 70; ++run) {
+        const std::string blanks(run, run % 3 == 0 ? '\t' : ' ');
+        line += "pr\xC3\xB3xima" + blanks + "sexta" + blanks + "em" + blanks + std::string(run, '0') + "7" + blanks +
+                "dias" + "hojePrimeira" + blanks + "Segunda" + blanks + "de" + blanks + "mar\xC3\xA7o " +
+                "daqui 3 diasesta ter. depois de amanh\xC3\xA3 ";
+    }
+    const std::vector<PhraseMatch> whole = scan(line, Locale::PtBr, reader);
+    ASSERT_GT(whole.size(), 100u);
+    const auto& search = scanning::start_searches<locales::pt_br::Entry::prefixes>().front();
+    for (std::size_t piece_size = 1; piece_size <= 4096; piece_size = piece_size * 3 / 2 + 1) {
+        for (const std::size_t run_bound : {1u, 2u, 3u, 8u, 64u}) {
+            std::vector<PhraseMatch> in_pieces;
+            scanning::scan_reading<locales::pt_br::Language>(
+                line, 0, line.size(), search, 64,
+                [&](const PhraseMatch& match) {
+                    in_pieces.push_back(match);
+                    return true;
+                },
+                piece_size, run_bound);
+            EXPECT_EQ(in_pieces, whole) << "pieces of " << piece_size << " bytes, runs shorter than " << run_bound;
+        }
+    }
+}
+
 // Each way of folding the processor runs makes exactly the capitals lower
 // case, byte by byte as is_upper_byte tells them, given the byte before the
 // text: on every pair of bytes, and on short texts of every length (the

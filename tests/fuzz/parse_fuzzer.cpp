@@ -341,7 +341,9 @@ std::vector<PhraseMatch> check_word_scan(std::string_view text) {
 // lower case, each phrase at the same place, standing as a reader's word and
 // written in lower case, with a capital first letter or in capitals, word by
 // word. Scanning in pieces of any size gives the same: each piece is scanned
-// afresh, so the boundary cases show on short texts, as for the default scan.
+// afresh, so the boundary cases show on short texts, as for the default scan;
+// and so does a piece cut short where the runs after the cut are short, with
+// bounds on the runs small enough for short texts to be cut.
 // The fold chosen for this processor gives what the portable one gives.
 void check_reader_scan(std::string_view text) {
     const std::vector<PhraseMatch> read = scan(text, Locale::PtBr, ScanOptions{.mode = ScanMode::Reader});
@@ -367,7 +369,7 @@ void check_reader_scan(std::string_view text) {
             in_pieces.push_back(match);
             return true;
         },
-        1 + text.size() % 29);
+        1 + text.size() % 29, 1 + text.size() % 7);
     FUZZ_CHECK(in_pieces == read);
 }
 
