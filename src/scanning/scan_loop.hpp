@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "../grammar.hpp"
@@ -40,26 +41,31 @@ namespace quandora::scanning {
 // Flattened: the loop, the search for starts and the whole grammar entry make
 // one function, in which the intermediate replies of the rules fold away.
 //
-// Tries the starts before `start_limit` only, when given one, and then sets
-// `resume` to where a scan of the rest goes on from: the loop's next
-// position, or the limit if that lies before it (no start lies between).
-//
 // Returns false when on_phrase asked to stop.
-template <class Language, class Mode>
-[[gnu::flatten]] bool scan_loop(std::string_view written, std::size_t offset, std::string_view scanned,
+//
+// Limited, it tries the starts before `start_limit` only, and returns its
+// next position once no start is left, or scan_stopped. Only the pieces that
+// reader mode cuts short of their end (scan_reading) need that; it is a loop
+// of its own because the limit, held through the loop beside the text's
+// size, made the grammar's code inlined there run about 2 % more
+// instructions.
+inline constexpr std::size_t scan_stopped = std::string_view::npos;
+
+template <class Language, class Mode, bool Limited = false>
+[[gnu::flatten]] auto scan_loop(std::string_view written, std::size_t offset, std::string_view scanned,
                                 const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase,
-                                std::size_t start_limit = std::string_view::npos, std::size_t* resume = nullptr) {
+                                std::size_t start_limit = 0) -> std::conditional_t<Limited, std::size_t, bool> {
     using Entry = typename Language::Entry;
     StartFinder<Entry::prefixes> starts(scanned, search, window_blocks);
-    const std::size_t limit = std::min(start_limit, scanned.size());
+    const std::size_t limit = Limited ? std::min(start_limit, scanned.size()) : scanned.size();
     std::size_t pos = 0;
     // Filled in place by each phrase found (Entry::read_into says why).
     PhraseMatch match;
     for (;;) {
         const Start start = starts.next(pos);
         if (start.pos >= limit) {
-            if (resume != nullptr) *resume = std::max(pos, limit);
-            return true;
+            if constexpr (Limited) return pos;
+            else return true;
         }
         if (Mode::may_begin(written, offset + start.pos)) {
             Input in{scanned, start.pos};
@@ -67,7 +73,10 @@ template <class Language, class Mode>
                 match.start = offset + start.pos;
                 match.end = offset + in.pos;
                 const Verdict verdict = Mode::template judge<Language>(written, offset, scanned, match);
-                if (verdict == Verdict::Keep && !on_phrase(match)) return false;
+                if (verdict == Verdict::Keep && !on_phrase(match)) {
+                    if constexpr (Limited) return scan_stopped;
+                    else return false;
+                }
                 if (verdict != Verdict::Retry) {
                     pos = in.pos;
                     continue;
@@ -145,8 +154,9 @@ bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, 
         std::max(Entry::reach.bytes_with_runs_shorter_than(run_bound), PrefixSet::length);
     PieceBuffer folded;
     while (begin < end) {
-        std::size_t length = 0;                               // of the piece to scan
-        std::size_t start_limit = std::string_view::npos;  // and, when it is cut short, where its starts end
+        std::size_t length = 0;  // of the piece to scan
+        // and, when it is cut short of its end, where its starts end
+        std::size_t start_limit = std::string_view::npos;
         for (std::size_t from = 0, size = piece_size; length == 0; size *= 2) {
             const std::size_t piece_end = std::min(end, begin + size);
             folded.reserve(piece_end - begin);
@@ -165,11 +175,18 @@ bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, 
             }
             from = piece.size();
         }
-        std::size_t resume = 0;
-        if (!scan_loop<Language, ReaderMode>(written, begin, std::string_view(folded.data(), length), search,
-                                             window_blocks, on_phrase, start_limit, &resume))
-            return false;
-        begin += resume;
+        const std::string_view piece(folded.data(), length);
+        if (start_limit == std::string_view::npos) {
+            if (!scan_loop<Language, ReaderMode>(written, begin, piece, search, window_blocks, on_phrase))
+                return false;
+            begin += length;
+            continue;
+        }
+        const std::size_t next = scan_loop<Language, ReaderMode, true>(written, begin, piece, search, window_blocks,
+                                                                       on_phrase, start_limit);
+        if (next == scan_stopped) return false;
+        // No start lies between the loop's next position and the limit.
+        begin += std::max(next, start_limit);
     }
     return true;
 }
