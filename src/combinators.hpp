@@ -76,7 +76,7 @@ constexpr ByteSet bytes_of(const Rule& rule) {
 // How far past its start a read can look: at most `fixed` bytes of its
 // tokens, and `runs` runs (of blanks, of digits: the bytes of `run_bytes`),
 // each looked at to its end and one byte further. So where no run of those
-// bytes is as long as R, a read looks at fewer than fixed + runs * R bytes,
+// bytes is as long as R, a read looks at no more than fixed + runs * R bytes,
 // which lets a scan cut a long text that holds no byte to end a piece at
 // (scan_loop.hpp). Derived from the rules, as the bytes they read are.
 struct Reach {
