@@ -21,10 +21,11 @@ namespace quandora {
 //
 // It holds only what it cannot decide yet: the bytes since the last place
 // where the text can be cut without changing a result (a byte that no phrase
-// holds), and in word and reader mode a few hundred bytes around it, the
-// context those modes look at. So memory stays bounded on any real text;
-// only a run of bytes that could all belong to one phrase (letters, digits
-// and blanks with nothing else) is held whole, whatever its length.
+// holds, or in a line of phrases alone a place that no reading of a phrase
+// begun before it can pass), and in word and reader mode a few hundred bytes
+// around it, the context those modes look at. So memory stays bounded on
+// any text but one: a run of blanks or digits, which a phrase may hold at
+// any length, is held whole with the few letters around it.
 class PhraseStream {
 public:
     explicit PhraseStream(Locale locale, ScanOptions options = {});
@@ -46,6 +47,7 @@ public:
 
 private:
     bool scan_held(bool last, PhraseSink on_phrase);
+    void let_go_before(std::size_t next, std::size_t context);
 
     Locale locale_;
     ScanOptions options_;

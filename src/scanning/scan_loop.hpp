@@ -142,21 +142,37 @@ inline bool holds_run(std::string_view text, const combinators::ByteSet& set, st
     return false;
 }
 
+// How many bytes before its end a text with no byte to end a piece at can be
+// cut: reads that begin before the last `margin` bytes end inside it, where
+// those bytes hold no run of blanks or digits as long as run_bound; and the
+// search sees the whole beginning of a phrase at each start there.
 template <class Language>
-bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, const StartSearch& search,
-                  std::size_t window_blocks, PhraseSink on_phrase, std::size_t piece_size = reader_piece_size,
-                  std::size_t run_bound = reader_run_bound) {
+constexpr std::size_t cut_margin(std::size_t run_bound) {
+    return std::max(Language::Entry::reach.bytes_with_runs_shorter_than(run_bound), PrefixSet::length);
+}
+
+// Whether the last `margin` bytes of `text` let it be cut before them.
+template <class Language>
+bool may_cut_before_last(std::string_view text, std::size_t margin, std::size_t run_bound) {
+    return text.size() >= margin &&
+           !holds_run(text.substr(text.size() - margin), Language::Entry::reach.run_bytes, run_bound);
+}
+
+// Reader mode over the phrases that begin in [begin, min(end, start_limit))
+// of `written`, reading no further than `end` (see scan_part_until).
+// Returns where a scan of the rest goes on from, or scan_stopped.
+template <class Language>
+std::size_t scan_reading(std::string_view written, std::size_t begin, std::size_t end, std::size_t start_limit,
+                         const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase,
+                         std::size_t piece_size = reader_piece_size, std::size_t run_bound = reader_run_bound) {
     using Entry = typename Language::Entry;
-    // Reads that begin before the last `margin` bytes of a piece end inside
-    // it, where those bytes hold no run as long as run_bound; and the
-    // search sees the whole beginning of a phrase at each start there.
-    const std::size_t margin =
-        std::max(Entry::reach.bytes_with_runs_shorter_than(run_bound), PrefixSet::length);
+    const std::size_t margin = cut_margin<Language>(run_bound);
+    const std::size_t starts_end = std::min(end, start_limit);
     PieceBuffer folded;
-    while (begin < end) {
+    while (begin < starts_end) {
         std::size_t length = 0;  // of the piece to scan
-        // and, when it is cut short of its end, where its starts end
-        std::size_t start_limit = std::string_view::npos;
+        // and where its starts end, when that is short of its end
+        std::size_t piece_limit = std::string_view::npos;
         for (std::size_t from = 0, size = piece_size; length == 0; size *= 2) {
             const std::size_t piece_end = std::min(end, begin + size);
             folded.reserve(piece_end - begin);
@@ -168,27 +184,27 @@ bool scan_reading(std::string_view written, std::size_t begin, std::size_t end, 
                 length = piece.size();
             } else if (const std::size_t added = scannable_length<Entry::phrase_bytes>(piece.substr(from))) {
                 length = from + added;
-            } else if (piece.size() > 2 * margin &&
-                       !holds_run(piece.substr(piece.size() - margin), Entry::reach.run_bytes, run_bound)) {
+            } else if (piece.size() > 2 * margin && may_cut_before_last<Language>(piece, margin, run_bound)) {
                 length = piece.size();
-                start_limit = length - margin;
+                piece_limit = length - margin;
             }
             from = piece.size();
         }
+        piece_limit = std::min(piece_limit, start_limit - begin);
         const std::string_view piece(folded.data(), length);
-        if (start_limit == std::string_view::npos) {
+        if (piece_limit >= length) {
             if (!scan_loop<Language, ReaderMode>(written, begin, piece, search, window_blocks, on_phrase))
-                return false;
+                return scan_stopped;
             begin += length;
             continue;
         }
         const std::size_t next = scan_loop<Language, ReaderMode, true>(written, begin, piece, search, window_blocks,
-                                                                       on_phrase, start_limit);
-        if (next == scan_stopped) return false;
+                                                                       on_phrase, piece_limit);
+        if (next == scan_stopped) return scan_stopped;
         // No start lies between the loop's next position and the limit.
-        begin += std::max(next, start_limit);
+        begin += std::max(next, piece_limit);
     }
-    return true;
+    return begin;
 }
 
 // The phrases that begin in [begin, end) of `text`, in the given mode, with
@@ -205,11 +221,38 @@ bool scan_part(std::string_view text, std::size_t begin, std::size_t end, ScanMo
         case ScanMode::WholeWords:
             return scan_loop<Language, WholeWordsMode>(text, begin, part, search, window_blocks, on_phrase);
         case ScanMode::Reader:
-            return scan_reading<Language>(text, begin, end, search, window_blocks, on_phrase);
+            return scan_reading<Language>(text, begin, end, end, search, window_blocks, on_phrase) != scan_stopped;
         case ScanMode::Anywhere:
             break;
     }
     return scan_loop<Language, AnywhereMode>(text, begin, part, search, window_blocks, on_phrase);
+}
+
+// The phrases that begin in [begin, start_limit) of `text`, reading no
+// further than `end`: for a caller that cuts a text with no byte to end a
+// part at, where no read that begins before start_limit reaches `end`
+// (may_cut_before_last). Returns where a scan of the rest goes on from, at or
+// after start_limit, or scan_stopped.
+template <class Language>
+std::size_t scan_part_until(std::string_view text, std::size_t begin, std::size_t end, std::size_t start_limit,
+                            ScanMode mode, const StartSearch& search, std::size_t window_blocks,
+                            PhraseSink on_phrase) {
+    const std::string_view part = text.substr(begin, end - begin);
+    std::size_t next = 0;
+    switch (mode) {
+        case ScanMode::WholeWords:
+            next = scan_loop<Language, WholeWordsMode, true>(text, begin, part, search, window_blocks, on_phrase,
+                                                             start_limit - begin);
+            break;
+        case ScanMode::Reader:
+            return scan_reading<Language>(text, begin, end, start_limit, search, window_blocks, on_phrase);
+        case ScanMode::Anywhere:
+            next = scan_loop<Language, AnywhereMode, true>(text, begin, part, search, window_blocks, on_phrase,
+                                                           start_limit - begin);
+            break;
+    }
+    if (next == scan_stopped) return scan_stopped;
+    return begin + std::max(next, start_limit - begin);
 }
 
 // The whole text.

@@ -202,7 +202,7 @@ TEST(ReaderScan, FindsTheSameInPiecesOfAnySize) {
     for (const std::size_t piece_size : {1u, 2u, 7u, 64u, 4096u}) {
         std::vector<PhraseMatch> in_pieces;
         scanning::scan_reading<locales::pt_br::Language>(
-            text, 0, text.size(), search, 64,
+            text, 0, text.size(), text.size(), search, 64,
             [&](const PhraseMatch& match) {
                 in_pieces.push_back(match);
                 return true;
@@ -233,7 +233,7 @@ TEST(ReaderScan, CutsALineOfPhrasesOnlyWhereNoReadCrossesTheCut) {
         for (const std::size_t run_bound : {1u, 2u, 3u, 8u, 64u}) {
             std::vector<PhraseMatch> in_pieces;
             scanning::scan_reading<locales::pt_br::Language>(
-                line, 0, line.size(), search, 64,
+                line, 0, line.size(), line.size(), search, 64,
                 [&](const PhraseMatch& match) {
                     in_pieces.push_back(match);
                     return true;

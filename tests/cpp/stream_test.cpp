@@ -39,6 +39,17 @@ TEST_P(Stream, GivesThePhrasesOfTheWholeTextWhereverItIsCut) {
         // A phrase longer than any piece: blanks and digits have no limit.
         "daqui" + std::string(5000, ' ') + "0003 dias, em 2 dias \xC3\xBAteis",
         repeated("qua", 3000),
+        // A line of phrases alone, which is cut short where no read passes
+        // the cut; runs of blanks and digits up to long ones in the way.
+        [] {
+            std::string line;
+            for (std::size_t i = 1; i <= 400; ++i) {
+                const std::size_t run = i % 100 == 0 ? 63 + i / 100 : 1 + i % 9;
+                line += "Pr\xC3\xB3xima" + std::string(run, ' ') + "sexta daqui " + std::string(run, '0') +
+                        "3 diasesta ter. depois de amanh\xC3\xA3 hojeqUA ";
+            }
+            return line;
+        }(),
     };
     for (const std::string& text : texts) {
         const std::vector<PhraseMatch> whole = scan(text, Locale::PtBr, {.mode = GetParam()});
@@ -66,6 +77,27 @@ TEST(StreamMemory, HoldsLittleOfALongText) {
     EXPECT_TRUE(stream.finish([&](const PhraseMatch&) { return ++phrases, true; }));
     EXPECT_EQ(phrases, 3u * 20000u);
     EXPECT_LT(most_held, 4096u);
+}
+
+// A line of phrases alone holds no byte to cut after, yet it is let go as it
+// is scanned, in every mode: only its runs of blanks and digits, which a
+// phrase may hold at any length, make the stream hold more.
+TEST(StreamMemory, HoldsLittleOfALongLineOfPhrases) {
+    const std::string unit = "hojeamanh\xC3\xA3" "depois de amanh\xC3\xA3" "daqui 3 diasem dez dia"
+                             "primeira segunda de mar\xC3\xA7oesta sexta-feirapr\xC3\xB3xima ter. PR\xC3\x93XIMA TER ";
+    for (const ScanMode mode : {ScanMode::Anywhere, ScanMode::WholeWords, ScanMode::Reader}) {
+        PhraseStream stream(Locale::PtBr, {.mode = mode});
+        std::size_t phrases = 0;
+        const auto count = [&](const PhraseMatch&) { return ++phrases, true; };
+        std::size_t most_held = 0;
+        for (int i = 0; i < 5000; ++i) {
+            ASSERT_TRUE(stream.feed(unit, count));
+            most_held = std::max(most_held, stream.held());
+        }
+        EXPECT_TRUE(stream.finish(count));
+        EXPECT_EQ(phrases, scan(repeated(unit, 5000), Locale::PtBr, {.mode = mode}).size());
+        EXPECT_LT(most_held, 16384u);
+    }
 }
 
 TEST(StreamStop, HandsOnNothingAfterTheCallerStops) {

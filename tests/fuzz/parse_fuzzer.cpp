@@ -364,7 +364,7 @@ void check_reader_scan(std::string_view text) {
     std::vector<PhraseMatch> in_pieces;
     const auto searches = scanning::start_searches<starts>();
     scanning::scan_reading<pt_br::Language>(
-        text, 0, text.size(), searches[text.size() % searches.size()], 1 + text.size() % 64,
+        text, 0, text.size(), text.size(), searches[text.size() % searches.size()], 1 + text.size() % 64,
         [&](const PhraseMatch& match) {
             in_pieces.push_back(match);
             return true;
@@ -412,6 +412,34 @@ void check_streams(std::string_view text) {
         for (std::size_t at = 0; at < text.size(); at += piece_size) FUZZ_CHECK(stream.feed(text.substr(at, piece_size), keep));
         FUZZ_CHECK(stream.finish(keep));
         FUZZ_CHECK(streamed == scan(text, Locale::PtBr, ScanOptions{.mode = mode}));
+    }
+}
+
+// A text cut short of its end, before bytes that hold no run of blanks or
+// digits as long as a bound, scans up to the cut reading nothing past that
+// end, and then on from where that scan stopped, exactly as the whole: in
+// each mode, with bounds small enough for short texts to be cut, at a few
+// places each.
+void check_cuts_short(std::string_view text) {
+    if (text.size() > piece_check_limit) return;
+    const std::size_t run_bound = 1 + text.size() % 23;
+    const std::size_t margin = scanning::cut_margin<pt_br::Language>(run_bound);
+    const StartSearch& search = scanning::fastest_search<starts>();
+    for (const ScanMode mode : {ScanMode::Anywhere, ScanMode::WholeWords, ScanMode::Reader}) {
+        const std::vector<PhraseMatch> whole = scan(text, Locale::PtBr, ScanOptions{.mode = mode});
+        for (std::size_t end = margin + text.size() % 7; end < text.size(); end += 1 + text.size() / 5) {
+            if (!scanning::may_cut_before_last<pt_br::Language>(text.substr(0, end), margin, run_bound)) continue;
+            std::vector<PhraseMatch> found;
+            const auto keep = [&](const PhraseMatch& match) {
+                found.push_back(match);
+                return true;
+            };
+            const std::size_t next = scanning::scan_part_until<pt_br::Language>(text, 0, end, end - margin, mode,
+                                                                                search, 64, keep);
+            FUZZ_CHECK(next != scanning::scan_stopped && next >= end - margin && next <= end);
+            scanning::scan_part<pt_br::Language>(text, next, text.size(), mode, search, 64, keep);
+            FUZZ_CHECK(found == whole);
+        }
     }
 }
 
@@ -576,6 +604,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_reader_scan(text);
     check_short_words(text);
     check_streams(text);
+    check_cuts_short(text);
     check_code_units(text, valid, found);
     check_parts(text);
     return 0;
