@@ -73,10 +73,10 @@ bool PhraseStream::scan_held(bool last, PhraseSink on_phrase) {
             if (cut <= looked) {
                 looked_until_ = std::max(looked, limit);
                 constexpr std::size_t margin = scanning::cut_margin<Language>(scanning::reader_run_bound);
+                if (limit < scan_from_ + least_cut_short + margin) return true;  // nothing can be decided yet
                 const std::string_view unscanned(held_.data() + scan_from_, limit - scan_from_);
-                if (unscanned.size() < least_cut_short + margin ||
-                    !scanning::may_cut_before_last<Language>(unscanned, margin, scanning::reader_run_bound))
-                    return true;  // nothing can be decided yet
+                if (!scanning::may_cut_before_last<Language>(unscanned, margin, scanning::reader_run_bound))
+                    return true;
                 const std::size_t next = scanning::scan_part_until<Language>(
                     held_, scan_from_, limit, limit - margin, mode, search, window_blocks, on_shifted);
                 if (next == scanning::scan_stopped) {
