@@ -72,10 +72,10 @@ bool PhraseStream::scan_held(bool last, PhraseSink on_phrase) {
             while (cut > looked && may_hold<Language>(mode, static_cast<unsigned char>(held_[cut - 1]))) --cut;
             if (cut <= looked) {
                 looked_until_ = std::max(looked, limit);
-                constexpr std::size_t margin = scanning::cut_margin<Language>(scanning::reader_run_bound);
+                constexpr std::size_t margin = scanning::cut_margin<Language>(scanning::cut_run_bound);
                 if (limit < scan_from_ + least_cut_short + margin) return true;  // nothing can be decided yet
                 const std::string_view unscanned(held_.data() + scan_from_, limit - scan_from_);
-                if (!scanning::may_cut_before_last<Language>(unscanned, margin, scanning::reader_run_bound))
+                if (!scanning::may_cut_before_last<Language>(unscanned, margin, scanning::cut_run_bound))
                     return true;
                 const std::size_t next = scanning::scan_part_until<Language>(
                     held_, scan_from_, limit, limit - margin, mode, search, window_blocks, on_shifted);

@@ -102,8 +102,9 @@ inline constexpr std::size_t reader_piece_size = 64 * 1024;
 // this, reads that begin before those bytes end inside the piece. The scan
 // then goes on where it stopped, in a new piece, and the copy stays the size
 // of a piece: on a long line of phrases alone a copy of the whole line would
-// touch as many fresh pages, each a fault, as the line has.
-inline constexpr std::size_t reader_run_bound = 64;
+// touch as many fresh pages, each a fault, as the line has. PhraseStream
+// cuts such a line with the same bound.
+inline constexpr std::size_t cut_run_bound = 64;
 
 // The buffer of the folded piece. It is never cleared, as every byte of it is
 // folded before it is read, and grows keeping what it holds by realloc, which
@@ -164,7 +165,7 @@ bool may_cut_before_last(std::string_view text, std::size_t margin, std::size_t 
 template <class Language>
 std::size_t scan_reading(std::string_view written, std::size_t begin, std::size_t end, std::size_t start_limit,
                          const StartSearch& search, std::size_t window_blocks, PhraseSink on_phrase,
-                         std::size_t piece_size = reader_piece_size, std::size_t run_bound = reader_run_bound) {
+                         std::size_t piece_size = reader_piece_size, std::size_t run_bound = cut_run_bound) {
     using Entry = typename Language::Entry;
     const std::size_t margin = cut_margin<Language>(run_bound);
     const std::size_t starts_end = std::min(end, start_limit);

@@ -185,6 +185,22 @@ TEST(ReaderScan, FindsOnlyWhatWordModeFindsInTheLowerCaseText) {
         EXPECT_NE(std::find(words.begin(), words.end(), m), words.end()) << text.substr(m.start, m.end - m.start);
 }
 
+// Reader mode's scan of the whole text a folded piece at a time, with the
+// first of the searches, pieces of `piece_size` bytes at first and runs
+// shorter than `run_bound` after a cut.
+std::vector<PhraseMatch> read_in_pieces(std::string_view text, std::size_t piece_size,
+                                        std::size_t run_bound = scanning::cut_run_bound) {
+    std::vector<PhraseMatch> found;
+    scanning::scan_reading<locales::pt_br::Language>(
+        text, 0, text.size(), text.size(), scanning::start_searches<locales::pt_br::Entry::prefixes>().front(), 64,
+        [&](const PhraseMatch& match) {
+            found.push_back(match);
+            return true;
+        },
+        piece_size, run_bound);
+    return found;
+}
+
 // The scan reads a folded copy a piece at a time, and a piece that holds no
 // byte to end it at grows. Whatever the pieces, it finds what it finds in the
 // whole text: here with capitals (a Latin-1 one's two bytes may fall into two
@@ -198,17 +214,8 @@ TEST(ReaderScan, FindsTheSameInPiecesOfAnySize) {
                 "S\xC3\x81" "BADO.\n";
     const std::vector<PhraseMatch> whole = scan(text, Locale::PtBr, reader);
     ASSERT_GT(whole.size(), 100u);
-    const auto& search = scanning::start_searches<locales::pt_br::Entry::prefixes>().front();
     for (const std::size_t piece_size : {1u, 2u, 7u, 64u, 4096u}) {
-        std::vector<PhraseMatch> in_pieces;
-        scanning::scan_reading<locales::pt_br::Language>(
-            text, 0, text.size(), text.size(), search, 64,
-            [&](const PhraseMatch& match) {
-                in_pieces.push_back(match);
-                return true;
-            },
-            piece_size);
-        EXPECT_EQ(in_pieces, whole) << "pieces of " << piece_size << " bytes";
+        EXPECT_EQ(read_in_pieces(text, piece_size), whole) << "pieces of " << piece_size << " bytes";
     }
 }
 
@@ -228,18 +235,10 @@ TEST(ReaderScan, CutsALineOfPhrasesOnlyWhereNoReadCrossesTheCut) {
     }
     const std::vector<PhraseMatch> whole = scan(line, Locale::PtBr, reader);
     ASSERT_GT(whole.size(), 100u);
-    const auto& search = scanning::start_searches<locales::pt_br::Entry::prefixes>().front();
     for (std::size_t piece_size = 1; piece_size <= 4096; piece_size = piece_size * 3 / 2 + 1) {
         for (const std::size_t run_bound : {1u, 2u, 3u, 8u, 64u}) {
-            std::vector<PhraseMatch> in_pieces;
-            scanning::scan_reading<locales::pt_br::Language>(
-                line, 0, line.size(), line.size(), search, 64,
-                [&](const PhraseMatch& match) {
-                    in_pieces.push_back(match);
-                    return true;
-                },
-                piece_size, run_bound);
-            EXPECT_EQ(in_pieces, whole) << "pieces of " << piece_size << " bytes, runs shorter than " << run_bound;
+            EXPECT_EQ(read_in_pieces(line, piece_size, run_bound), whole)
+                << "pieces of " << piece_size << " bytes, runs shorter than " << run_bound;
         }
     }
 }
