@@ -551,6 +551,26 @@ bool took_that_long(const PartlyFolded& text, std::size_t pos) {
     return false;
 }
 
+// A time gone by after the count, in the same clause: "conseguimos entregar
+// em três dias da última vez", "entreguei em 2 dias na semana passada". The
+// count is how long it took then, whatever the verb's form ("conseguimos"
+// is a present as well as a past).
+bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t pos) {
+    static constexpr WordList gone_by{{"passada", "passado", "passadas", "passados"}};
+    static constexpr WordList last{{"última", "ultima"}};
+    for (int words = 0; words < 4; ++words) {
+        const Neighbour after = word_after(text, pos);
+        if (after.word.empty() || !after.blank_gap) return false;
+        if (is_one_of(after.word, gone_by)) return true;
+        pos = end_of(text, after.word);
+        if (is_one_of(after.word, last)) {
+            const Neighbour next = word_after(text, pos);
+            return next.blank_gap && is(next.word, "vez");
+        }
+    }
+    return false;
+}
+
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present. The word
     // before is found once, also for "nos dias de hoje" below.
@@ -616,7 +636,7 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     // "em um dia" is how long something takes.
     if (counts_one) return false;
-    return !follows_a_past_verb(text, before) && !took_that_long(text, start);
+    return !follows_a_past_verb(text, before) && !took_that_long(text, start) && !a_time_gone_by_follows(text, end);
 }
 
 // Whether a word stands where a clause begins: nothing before it near
@@ -768,6 +788,19 @@ bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour
            !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day);
 }
 
+// An abbreviation with its stop and a capital, before "do" or "da" and a
+// capitalised word, shortens a word of a name: "Seg. do Trabalho"
+// (Segurança), "Seg. da Informação". A day written so would be followed by
+// a date or a time, not by a name.
+bool abbreviates_a_name(const PartlyFolded& text, const Word& weekday, const Neighbour& after) {
+    static constexpr WordList contractions{{"do", "da", "dos", "das"}};
+    if (weekday.written().back() != '.' || !is_capitalised(weekday.written()) || !after.blank_gap ||
+        !is_one_of(after.word, contractions))
+        return false;
+    const Neighbour name = word_after(text, end_of(text, after.word));
+    return name.blank_gap && is_capitalised(name.word.written());
+}
+
 // "décima-sexta", "vigésima segunda": the unit of a greater ordinal.
 bool ends_a_greater_ordinal(const Neighbour& before) {
     return !before.word.empty() && (before.gap == "-" || before.blank_gap) &&
@@ -824,7 +857,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
         return true;
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
-    if (begins_a_name(weekday, before, after)) return false;
+    if (begins_a_name(weekday, before, after) || abbreviates_a_name(text, weekday, after)) return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before));

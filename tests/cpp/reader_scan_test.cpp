@@ -148,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"duration", "Aprendi a fazer croch\xC3\xAA em tr\xC3\xAAs dias vendo v\xC3\xAD" "deo."},
         ReaderCase{"duration", "Consegui montar o guarda-roupa sozinha em dois dias."},
         ReaderCase{"working days", "O pagamento cai em 2 dias \xC3\xBAteis."},
+        ReaderCase{"duration", "Conseguimos entregar em tr\xC3\xAAs dias da \xC3\xBAltima vez."},
+        ReaderCase{"duration", "Entregamos em 2 dias na semana passada."},
+        ReaderCase{"date ahead", "Chega [em 3 dias], semana passada demorou; na pr\xC3\xB3xima vez, [em 5 dias]."},
         ReaderCase{"date ahead", "Pedidos feitos [hoje] ser\xC3\xA3o entregues [em dois dias]."},
         ReaderCase{"date ahead", "Comprei ontem e chega [em 3 dias]."},
         ReaderCase{"date ahead", "O carro fica pronto [em tr\xC3\xAAs dias], disse o mec\xC3\xA2nico."},
@@ -167,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"capitals", "[Primeira Segunda de Mar\xC3\xA7o]: reuni\xC3\xA3o geral."},
         ReaderCase{"capitals", "A Quinta da Boa Vista est\xC3\xA1 linda."},
         ReaderCase{"name", "Texto de Quarta Capa, por Domingo Stephan. [Domingo] Ana vem, na [Segunda] \xC3\x80s 9."},
+        ReaderCase{"name", "Curso de Seg. do Trabalho e Dom. da Informa\xC3\xA7\xC3\xA3o; [Seg.] da pr\xC3\xB3xima semana, [seg.] de manh\xC3\xA3."},
         ReaderCase{"mixed case", "hOJE e HoJe n\xC3\xA3o s\xC3\xA3o escritos assim."},
 
         // Outside the language.
