@@ -115,9 +115,9 @@ constexpr Option options[] = {
      }},
     {"--jobs", "-j", "N", false, true,
      "extract: scan on N threads (default: one per\n"
-     "processor): several files at once, and a large file\n"
-     "or stream in pieces cut at line feeds; the output is\n"
-     "the same for every N",
+     "processor it may run on): several files at once,\n"
+     "and a large file or stream in pieces cut at line\n"
+     "feeds; the output is the same for every N",
      [](Settings& settings, std::string_view value) -> std::optional<Command> {
          settings.jobs = parse_jobs(value);
          if (settings.jobs) return std::nullopt;

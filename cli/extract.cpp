@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -243,7 +248,28 @@ private:
     std::vector<std::thread> threads_;
 };
 
-unsigned default_jobs() { return std::clamp(std::thread::hardware_concurrency(), 1u, most_jobs); }
+// One thread per processor this process may run on: under taskset, a cpuset
+// of a container or a batch job's allotment that is fewer than the machine
+// has, and threads past it only take turns on the same processors (15
+// threads on 2 of them wrote JSON through a pipe in 1.26 times the time of
+// 2). The machine's count where the mask cannot be read.
+unsigned default_jobs() {
+#if defined(__linux__)
+    // Room for 1,024 processors first, as the C library's cpu_set_t has;
+    // a larger machine's mask is read into a set of its size.
+    for (std::size_t processors = CPU_SETSIZE; processors <= 64 * CPU_SETSIZE; processors *= 2) {
+        cpu_set_t* const set = CPU_ALLOC(processors);
+        if (set == nullptr) break;
+        const std::size_t size = CPU_ALLOC_SIZE(processors);
+        const bool read = sched_getaffinity(0, size, set) == 0;
+        const int count = read ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (read) return std::clamp(static_cast<unsigned>(count), 1u, most_jobs);
+        if (errno != EINVAL) break;  // EINVAL: the set is smaller than the kernel's mask
+    }
+#endif
+    return std::clamp(std::thread::hardware_concurrency(), 1u, most_jobs);
+}
 
 }  // namespace
 

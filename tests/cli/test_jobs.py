@@ -6,6 +6,7 @@ import json
 import os
 import random
 import subprocess
+import time
 
 import pytest
 
@@ -94,6 +95,29 @@ def test_messages_keep_their_place_among_the_records(program, many_files):
     one = merged("-j1")
     assert b"\nquandora: missing.txt: No such file or directory\n" in one
     assert merged("-j4") == one
+
+
+@pytest.mark.skipif(not hasattr(os, "sched_setaffinity") or not os.path.isdir("/proc/self/task"),
+                    reason="needs a Linux affinity mask")
+def test_threads_by_default_are_one_per_processor_it_may_run_on(program):
+    """Under taskset or a container's cpuset, the default is the processors
+    allowed, not the machine's: one scanning thread each, beside the main
+    thread, which reads."""
+    allowed = sorted(os.sched_getaffinity(0))
+    for cpus in ({allowed[0]}, set(allowed[:2])):
+        reader = subprocess.Popen([program, "extract", "--now", "2024-05-15"], stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, preexec_fn=lambda c=cpus: os.sched_setaffinity(0, c))
+        try:
+            tasks = f"/proc/{reader.pid}/task"
+            # The threads start before the first read, which waits on the pipe.
+            deadline = time.monotonic() + 10
+            while len(os.listdir(tasks)) < len(cpus) + 1 and time.monotonic() < deadline:
+                time.sleep(0.01)
+            time.sleep(0.2)
+            assert len(os.listdir(tasks)) == len(cpus) + 1, cpus
+        finally:
+            reader.stdin.close()
+            assert reader.wait(timeout=60) == 1  # found nothing
 
 
 # ---- one large input in pieces --------------------------------------------------
