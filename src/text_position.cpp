@@ -108,6 +108,88 @@ std::size_t count_line_feeds(std::string_view text) {
     return count;
 }
 
+// The one bits of a 64-bit word, added up in halves, then nibbles and bytes,
+// then in the top byte by a multiplication (no popcount instruction, as
+// above).
+int count_ones(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+}
+
+#if defined(__SSE2__)
+// What a block of at most 64 bytes holds, one bit per byte from the lowest:
+// its line feeds, and the continuation bytes of its two-byte characters.
+struct Block {
+    std::uint64_t line_feeds;
+    std::uint64_t continuations;
+    bool ends_in_lead;  // of a two-byte sequence
+};
+
+// The block of `length` bytes at `bytes`, where 64 can be read, when each
+// continuation byte in it comes right after the lead of a two-byte sequence
+// (0xC2 to 0xDF; the byte before the block is one when `after_lead`), as in
+// prose. Then such a pair is one character and every other byte is one of
+// its own, ASCII or ill-formed (a lead with no continuation after it, a byte
+// no sequence begins with), which is what count_characters gives.
+std::optional<Block> read_block(const char* bytes, std::size_t length, bool after_lead) {
+    std::uint64_t line_feeds = 0, continuations = 0, leads = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+        const auto bits = [i](__m128i lanes) {
+            return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes))} << (16 * i);
+        };
+        line_feeds |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        // As signed bytes, continuations 0x80 to 0xBF are -128 to -65, and
+        // two-byte leads 0xC2 to 0xDF are -62 to -33.
+        continuations |= bits(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
+        leads |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32))));
+    }
+    const std::uint64_t in_span = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+    continuations &= in_span;
+    if ((continuations & ~(leads << 1 | std::uint64_t{after_lead})) != 0) return std::nullopt;
+    return Block{line_feeds & in_span, continuations, length > 0 && (leads >> (length - 1) & 1) != 0};
+}
+
+// The command asks for the positions of phrases a few words apart: a span
+// up to this long is counted 64 bytes at a time, in one pass, rather than
+// by two calls that each set up for a long text. A span the blocks cannot
+// count is counted again the long way, so this bounds the bytes read twice.
+constexpr std::size_t most_in_blocks = 1024;
+
+// Adds the lines and characters of text[from, to) to `line` and `column`
+// (characters since the last line feed), a block at a time, when every
+// block is one read_block takes and 64 bytes can be read at each; changes
+// nothing otherwise.
+bool count_in_blocks(std::string_view text, std::size_t from, std::size_t to, std::size_t& line,
+                     std::size_t& column) {
+    if (to - from > most_in_blocks) return false;
+    std::size_t lines = line, characters = column;
+    bool after_lead = false;
+    for (std::size_t pos = from; pos < to; pos += 64) {
+        if (text.size() - pos < 64) return false;
+        const std::size_t length = std::min<std::size_t>(to - pos, 64);
+        const std::optional<Block> block = read_block(text.data() + pos, length, after_lead);
+        if (!block) return false;
+        if (block->line_feeds == 0) {
+            characters += length - static_cast<std::size_t>(count_ones(block->continuations));
+        } else {
+            // The characters after the last line feed, which is no
+            // continuation itself.
+            const int last = 63 - std::countl_zero(block->line_feeds);
+            lines += static_cast<std::size_t>(count_ones(block->line_feeds));
+            characters = length - static_cast<std::size_t>(last + 1) -
+                         static_cast<std::size_t>(count_ones(block->continuations & ~std::uint64_t{0} << last));
+        }
+        after_lead = block->ends_in_lead;
+    }
+    line = lines;
+    column = characters;
+    return true;
+}
+#endif
+
 }  // namespace
 
 // Then memrchr finds where the last line starts.
@@ -123,6 +205,12 @@ Line line_of(std::string_view text, std::size_t offset) {
 // the line of the last: memrchr finds that out at once, and the line feeds
 // are counted only when there are some.
 LineColumn LineColumnCounter::at(std::size_t offset) {
+#if defined(__SSE2__)
+    if (count_in_blocks(text_, counted_, offset, line_, column_)) {
+        counted_ = offset;
+        return {line_, column_ + 1};
+    }
+#endif
     const std::string_view span = text_.substr(counted_, offset - counted_);
     std::size_t line_start = 0;
     if (const auto* last = static_cast<const char*>(::memrchr(span.data(), '\n', span.size()))) {

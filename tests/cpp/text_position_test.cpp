@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,6 +157,45 @@ TEST(LineColumnCounter, CountsLongRunsOfLineFeeds) {
             EXPECT_EQ(got.line, line_feeds + 1) << line_feeds << " after " << testing::PrintToString(between);
             EXPECT_EQ(got.column, 3u);
             EXPECT_EQ(text_position::line_of(text, text.size()).number, line_feeds + 1);
+        }
+    }
+}
+
+// Positions a few words apart, as the command asks for them, are counted 64
+// bytes at a time when those hold ASCII and two-byte characters: spans of
+// every length around one block and a few, with each kind of character and
+// ill-formed byte, line feeds and two-byte characters across the blocks'
+// edges, must count as the whole text's line and characters do. Every
+// position is an ASCII byte, where counting in parts and counting whole
+// agree.
+TEST(LineColumnCounter, CountsSpansBetweenNearPositionsAsTheWholeTextDoes) {
+    // What the blocks count: ASCII, two-byte characters (in prose, and at
+    // both ends of their range), and bytes that are one ill-formed character
+    // each. And what they leave to the long way, now and then: longer
+    // characters, continuations with no lead before them.
+    const std::string_view counted[] = {
+        "a", "hoje ", "\n", "\xC3\xA3", "\xC3\xA7\xC3\xA3o", "\xC2\x80\xDF\xBF", "\r\n", "\t",
+        "\xFF", "\xC3", "\xC3\xC0", "\xC1",
+    };
+    const std::string_view left[] = {"\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xE2\x82", "\x80", "\xC1\xBF", "\xE0\x80"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        while (text.size() < 3000) {
+            text += random() % 64 != 0 ? counted[random() % std::size(counted)] : left[random() % std::size(left)];
+        }
+        text_position::LineColumnCounter counter(text);
+        std::size_t pos = 0;
+        while (true) {
+            pos += random() % 4 != 0 ? random() % 72 : random() % 1100;
+            while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80) ++pos;
+            if (pos > text.size()) break;
+            const text_position::Line line = text_position::line_of(text, pos);
+            const text_position::LineColumn got = counter.at(pos);
+            ASSERT_EQ(got.line, line.number) << "round " << round << " offset " << pos;
+            ASSERT_EQ(got.column, text_position::count_characters(text.substr(line.start, pos - line.start)) + 1)
+                << "round " << round << " offset " << pos;
+            if (pos == text.size()) break;
         }
     }
 }

@@ -28,6 +28,7 @@
 #include "scan_part.hpp"
 #include "scanning/letter_case.hpp"
 #include "scanning/scan_loop.hpp"
+#include "text_position.hpp"
 #include "words.hpp"
 
 namespace {
@@ -564,6 +565,19 @@ void check_parts(std::string_view text) {
     }
 }
 
+// The command's line and column of each phrase, counted from the last one
+// on (in blocks where the text between allows), are those of the whole text
+// before it.
+void check_positions(std::string_view text, const std::vector<PhraseMatch>& found) {
+    text_position::LineColumnCounter counter(text);
+    for (const PhraseMatch& match : found) {
+        const text_position::Line line = text_position::line_of(text, match.start);
+        const text_position::LineColumn got = counter.at(match.start);
+        FUZZ_CHECK(got.line == line.number);
+        FUZZ_CHECK(got.column == text_position::count_characters(text.substr(line.start, match.start - line.start)) + 1);
+    }
+}
+
 bool same_expressions(const std::vector<HumanDateExpr>& extracted,
                       const std::vector<PhraseMatch>& found) {
     return std::equal(extracted.begin(), extracted.end(), found.begin(), found.end(),
@@ -599,6 +613,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool valid = fuzz::is_valid_utf8(text);
     check_parse(text, valid);
     const std::vector<PhraseMatch> found = check_scan(text);
+    check_positions(text, found);
     const std::vector<PhraseMatch> words = check_word_scan(text);
     if (text.size() <= collector_check_limit) check_collectors(text, found, words);
     check_reader_scan(text);
