@@ -119,73 +119,79 @@ int count_ones(std::uint64_t x) {
 }
 
 #if defined(__SSE2__)
-// What a block of at most 64 bytes holds, one bit per byte from the lowest:
-// its line feeds, and the continuation bytes of its two-byte characters.
+// What 64 bytes hold, one bit per byte from the lowest: line feeds, the
+// continuation bytes (0x80 to 0xBF) and the leads of two-byte sequences
+// (0xC2 to 0xDF).
 struct Block {
     std::uint64_t line_feeds;
     std::uint64_t continuations;
-    bool ends_in_lead;  // of a two-byte sequence
+    std::uint64_t leads;
 };
 
-// The block of `length` bytes at `bytes`, where 64 can be read, when each
-// continuation byte in it comes right after the lead of a two-byte sequence
-// (0xC2 to 0xDF; the byte before the block is one when `after_lead`), as in
-// prose. Then such a pair is one character and every other byte is one of
-// its own, ASCII or ill-formed (a lead with no continuation after it, a byte
-// no sequence begins with), which is what count_characters gives.
-std::optional<Block> read_block(const char* bytes, std::size_t length, bool after_lead) {
-    std::uint64_t line_feeds = 0, continuations = 0, leads = 0;
+Block read_block(const char* bytes) {
+    Block block{0, 0, 0};
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
         const auto bits = [i](__m128i lanes) {
             return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes))} << (16 * i);
         };
-        line_feeds |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-        // As signed bytes, continuations 0x80 to 0xBF are -128 to -65, and
-        // two-byte leads 0xC2 to 0xDF are -62 to -33.
-        continuations |= bits(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
-        leads |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32))));
+        block.line_feeds |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        // As signed bytes, continuations are -128 to -65 and two-byte leads
+        // -62 to -33.
+        block.continuations |= bits(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)));
+        block.leads |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32))));
     }
-    const std::uint64_t in_span = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
-    continuations &= in_span;
-    if ((continuations & ~(leads << 1 | std::uint64_t{after_lead})) != 0) return std::nullopt;
-    return Block{line_feeds & in_span, continuations, length > 0 && (leads >> (length - 1) & 1) != 0};
+    return block;
 }
 
-// The command asks for the positions of phrases a few words apart: a span
-// up to this long is counted 64 bytes at a time, in one pass, rather than
-// by two calls that each set up for a long text. A span the blocks cannot
+bool is_two_byte_lead(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0xC2 && byte <= 0xDF;
+}
+
+// The command asks for the positions of phrases a few words or lines apart:
+// a span up to this long is counted 64 bytes at a time, in one pass, rather
+// than by calls that each set up for a long text. A span the blocks cannot
 // count is counted again the long way, so this bounds the bytes read twice.
 constexpr std::size_t most_in_blocks = 1024;
 
 // Adds the lines and characters of text[from, to) to `line` and `column`
-// (characters since the last line feed), a block at a time, when every
-// block is one read_block takes and 64 bytes can be read at each; changes
-// nothing otherwise.
+// (characters since the last line feed), or changes nothing and returns
+// false. The blocks end at `to` and go back, so that nothing past it is
+// read, and only the bytes after the last line feed need their characters
+// counted: those are a block's bytes that are no continuation, where each
+// continuation comes right after a two-byte lead, as in prose. Such a pair
+// is one character and every other byte one of its own, ASCII or
+// ill-formed (a lead with no continuation after it, a byte no sequence
+// begins with), as count_characters has it. Any other continuation is left
+// to the long way, which knows longer sequences.
 bool count_in_blocks(std::string_view text, std::size_t from, std::size_t to, std::size_t& line,
                      std::size_t& column) {
     if (to - from > most_in_blocks) return false;
-    std::size_t lines = line, characters = column;
-    bool after_lead = false;
-    for (std::size_t pos = from; pos < to; pos += 64) {
-        if (text.size() - pos < 64) return false;
-        const std::size_t length = std::min<std::size_t>(to - pos, 64);
-        const std::optional<Block> block = read_block(text.data() + pos, length, after_lead);
-        if (!block) return false;
-        if (block->line_feeds == 0) {
-            characters += length - static_cast<std::size_t>(count_ones(block->continuations));
-        } else {
-            // The characters after the last line feed, which is no
-            // continuation itself.
-            const int last = 63 - std::countl_zero(block->line_feeds);
-            lines += static_cast<std::size_t>(count_ones(block->line_feeds));
-            characters = length - static_cast<std::size_t>(last + 1) -
-                         static_cast<std::size_t>(count_ones(block->continuations & ~std::uint64_t{0} << last));
+    std::size_t characters = 0;
+    for (std::size_t end = to; end > from;) {
+        if (end < 64) return false;  // the text's first bytes: no block before them
+        const std::size_t length = std::min<std::size_t>(end - from, 64);
+        const char* const bytes = text.data() + end - 64;
+        const Block block = read_block(bytes);
+        const std::uint64_t in_span = ~std::uint64_t{0} << (64 - length);  // the last `length` bytes
+        const std::uint64_t line_feeds = block.line_feeds & in_span;
+        // The bytes whose characters count: those after the last line feed.
+        const int last_line_feed = line_feeds == 0 ? -1 : 63 - std::countl_zero(line_feeds);
+        const std::uint64_t counted = last_line_feed == 63 ? 0 : in_span & ~std::uint64_t{0} << (last_line_feed + 1);
+        const std::uint64_t continuations = block.continuations & counted;
+        // A lead just before the block pairs with a continuation first in it.
+        const std::uint64_t lead_before = length == 64 && end - 64 > from && is_two_byte_lead(bytes[-1]);
+        if ((continuations & ~((block.leads & in_span) << 1 | lead_before)) != 0) return false;
+        characters += static_cast<std::size_t>(count_ones(counted) - count_ones(continuations));
+        end -= length;
+        if (line_feeds != 0) {
+            line += static_cast<std::size_t>(count_ones(line_feeds)) + count_line_feeds(text.substr(from, end - from));
+            column = characters;
+            return true;
         }
-        after_lead = block->ends_in_lead;
     }
-    line = lines;
-    column = characters;
+    column += characters;
     return true;
 }
 #endif
