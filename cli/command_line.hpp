@@ -28,7 +28,7 @@ struct ExtractCommand {
     std::optional<CalendarDate> now;
     bool json = false;
     ScanMode mode = ScanMode::Reader;
-    std::optional<unsigned> jobs;  // one per processor when absent
+    std::optional<unsigned> jobs;  // one per processor it may run on when absent
     bool recursive = false;
     std::vector<const char*> files;  // none means standard input
 };
