@@ -27,8 +27,10 @@ struct LineColumn {
 };
 
 // Lines and columns of byte offsets that come in increasing order, as a scan
-// finds them. Each byte of the text is looked at about once in all, so a
-// single line of gigabytes with many phrases costs no more than many lines.
+// finds them. Each byte of the text is looked at once or twice in all (a
+// short span that the fast count turns down is counted again the long way),
+// so a single line of gigabytes with many phrases costs no more than many
+// lines.
 class LineColumnCounter {
 public:
     explicit LineColumnCounter(std::string_view text) : text_(text) {}
