@@ -1,6 +1,7 @@
 #include "text_escape.hpp"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "put.hpp"
 #include "utf8.hpp"
@@ -60,6 +61,27 @@ char* put_json_character(char* at, std::string_view raw, bool well_formed) {
     return put(at, raw);
 }
 
+// Whether eight bytes are all printable ASCII other than the quote and the
+// backslash: what a JSON string holds as it is. Each test is the exact
+// answer for the eight together (a borrow can only come from a byte that
+// already answers yes), which is all that is asked.
+constexpr bool plain_json_eight(std::uint64_t eight) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    const auto has_zero = [](std::uint64_t x) { return ((x - ones) & ~x & high) != 0; };
+    const bool below_space = ((eight - 0x20 * ones) & ~eight & high) != 0;
+    return (eight & high) == 0 && !below_space && !has_zero(eight ^ ('"' * ones)) &&
+           !has_zero(eight ^ ('\\' * ones));
+}
+
+// Whether text[pos] begins a two-byte character (a lead 0xC2 to 0xDF and a
+// continuation), which is every accented letter of Portuguese.
+bool two_byte_character_at(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    return lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() &&
+           (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80;
+}
+
 }  // namespace
 
 void append_shown(std::string& out, std::string_view bytes) {
@@ -88,9 +110,20 @@ char* put_json_string(char* at, std::string_view bytes) {
     std::size_t run = 0;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
+        // Eight plain bytes at a time, then a byte or a two-byte character,
+        // and only the rest through the decoder: a phrase is mostly ASCII
+        // letters and accented ones.
+        if (bytes.size() - pos >= 8 && plain_json_eight(utf8::load_eight(bytes.data() + pos))) {
+            pos += 8;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(bytes[pos]);
         if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
             ++pos;
+            continue;
+        }
+        if (two_byte_character_at(bytes, pos)) {
+            pos += 2;
             continue;
         }
         const utf8::SequenceInfo info = utf8::inspect(bytes, pos);
