@@ -33,7 +33,7 @@ using scanning::letter_case::PartlyFolded;
 class Word {
 public:
     Word(const PartlyFolded& text, std::string_view written)
-        : written_(written), size_(written.size() < own_.size() ? written.size() : own_.size()) {
+        : written_(written), size_(std::min(written.size(), words::max_word)) {
         const std::string_view cut = written.substr(0, size_);
         if (!cut.empty() && text.holds(cut)) {  // an empty word may point nowhere
             in_text_ = text.lower_case_of(cut).data();

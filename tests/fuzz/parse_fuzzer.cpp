@@ -28,6 +28,7 @@
 #include "scan_part.hpp"
 #include "scanning/letter_case.hpp"
 #include "scanning/scan_loop.hpp"
+#include "text_escape.hpp"
 #include "text_position.hpp"
 #include "words.hpp"
 
@@ -578,6 +579,46 @@ void check_positions(std::string_view text, const std::vector<PhraseMatch>& foun
     }
 }
 
+// The command's JSON string of any bytes, which takes plain runs eight bytes
+// at a time, is the one a character at a time gives: ill-formed sequences
+// replaced, quotes, backslashes and controls escaped, the rest as it stands;
+// and it stays within its room.
+std::string json_string_directly(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const utf8::SequenceInfo info = utf8::inspect(text, pos);
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (!info.complete) {
+            out += "\xef\xbf\xbd";
+        } else if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += static_cast<char>(byte);
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += text.substr(pos, info.length);
+        }
+        pos += info.length;
+    }
+    return out + '"';
+}
+
+void check_json_string(std::string_view text) {
+    std::string room(cli::json_string_room(text.size()), '\0');
+    const char* end = cli::put_json_string(room.data(), text);
+    FUZZ_CHECK(end <= room.data() + room.size());
+    FUZZ_CHECK(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())) == json_string_directly(text));
+}
+
 bool same_expressions(const std::vector<HumanDateExpr>& extracted,
                       const std::vector<PhraseMatch>& found) {
     return std::equal(extracted.begin(), extracted.end(), found.begin(), found.end(),
@@ -622,5 +663,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_cuts_short(text);
     check_code_units(text, valid, found);
     check_parts(text);
+    check_json_string(text);
     return 0;
 }
