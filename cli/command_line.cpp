@@ -234,7 +234,8 @@ std::string usage_line(std::string_view lead, std::string_view form, bool extrac
     };
     for (const Option& option : options) {
         if (!(extract_form ? option.extract_form : option.phrase_form)) continue;
-        std::string item = "[" + std::string(option.name);
+        std::string item = "[";
+        item += option.name;
         if (option.takes_value()) {
             item += ' ';
             item += option.value_name;

@@ -57,7 +57,11 @@ std::string located(std::string_view line, std::string_view column, std::string_
 
 std::string ten_lines() {
     std::string text;
-    for (int i = 1; i <= 9; ++i) text += "l" + std::to_string(i) + "\n";
+    for (int i = 1; i <= 9; ++i) {
+        text += 'l';
+        text += std::to_string(i);
+        text += '\n';
+    }
     return text + "l10 xyz\nl11";
 }
 
