@@ -183,7 +183,7 @@ bool count_in_blocks(std::string_view text, std::size_t from, std::size_t to, st
         // A lead just before the block pairs with a continuation first in it.
         const std::uint64_t lead_before = length == 64 && end - 64 > from && is_two_byte_lead(bytes[-1]);
         if ((continuations & ~((block.leads & in_span) << 1 | lead_before)) != 0) return false;
-        characters += static_cast<std::size_t>(count_ones(counted) - count_ones(continuations));
+        characters += static_cast<std::size_t>(count_ones(counted & ~continuations));  // continuations lie in counted
         end -= length;
         if (line_feeds != 0) {
             line += static_cast<std::size_t>(count_ones(line_feeds)) + count_line_feeds(text.substr(from, end - from));
