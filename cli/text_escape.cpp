@@ -74,14 +74,6 @@ constexpr bool plain_json_eight(std::uint64_t eight) {
            !has_zero(eight ^ ('\\' * ones));
 }
 
-// Whether text[pos] begins a two-byte character (a lead 0xC2 to 0xDF and a
-// continuation), which is every accented letter of Portuguese.
-bool two_byte_character_at(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    return lead >= 0xC2 && lead <= 0xDF && pos + 1 < text.size() &&
-           (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80;
-}
-
 }  // namespace
 
 void append_shown(std::string& out, std::string_view bytes) {
@@ -122,7 +114,7 @@ char* put_json_string(char* at, std::string_view bytes) {
             ++pos;
             continue;
         }
-        if (two_byte_character_at(bytes, pos)) {
+        if (utf8::two_byte_character_at(bytes, pos)) {
             pos += 2;
             continue;
         }

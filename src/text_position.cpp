@@ -144,11 +144,6 @@ Block read_block(const char* bytes) {
     return block;
 }
 
-bool is_two_byte_lead(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0xC2 && byte <= 0xDF;
-}
-
 // The command asks for the positions of phrases a few words or lines apart:
 // a span up to this long is counted 64 bytes at a time, in one pass, rather
 // than by calls that each set up for a long text. A span the blocks cannot
@@ -181,7 +176,7 @@ bool count_in_blocks(std::string_view text, std::size_t from, std::size_t to, st
         const std::uint64_t counted = last_line_feed == 63 ? 0 : in_span & ~std::uint64_t{0} << (last_line_feed + 1);
         const std::uint64_t continuations = block.continuations & counted;
         // A lead just before the block pairs with a continuation first in it.
-        const std::uint64_t lead_before = length == 64 && end - 64 > from && is_two_byte_lead(bytes[-1]);
+        const std::uint64_t lead_before = length == 64 && end - 64 > from && utf8::is_two_byte_lead(static_cast<std::uint8_t>(bytes[-1]));
         if ((continuations & ~((block.leads & in_span) << 1 | lead_before)) != 0) return false;
         characters += static_cast<std::size_t>(count_ones(counted & ~continuations));  // continuations lie in counted
         end -= length;

@@ -17,6 +17,17 @@ struct SequenceInfo {
     bool complete;       // a whole well-formed character
 };
 
+// Whether a byte leads a sequence of two (U+0080 to U+07FF), as every
+// accented letter of Portuguese does.
+constexpr bool is_two_byte_lead(std::uint8_t b) { return b >= 0xC2 && b <= 0xDF; }
+
+// Whether text[pos] begins a whole character of two bytes: the test that
+// needs no decoding, for the common case.
+constexpr bool two_byte_character_at(std::string_view text, std::size_t pos) {
+    return is_two_byte_lead(static_cast<std::uint8_t>(text[pos])) && pos + 1 < text.size() &&
+           (static_cast<std::uint8_t>(text[pos + 1]) & 0xC0) == 0x80;
+}
+
 constexpr SequenceInfo inspect(std::string_view text, std::size_t pos) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[pos + i]); };
     const std::size_t available = text.size() - pos;
@@ -25,7 +36,7 @@ constexpr SequenceInfo inspect(std::string_view text, std::size_t pos) {
 
     std::size_t need;
     std::uint8_t second_lo = 0x80, second_hi = 0xBF;  // well-formed ranges of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
+    if (is_two_byte_lead(lead)) {
         need = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         need = 3;

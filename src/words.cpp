@@ -23,11 +23,10 @@ bool decoded_word_character_before(std::string_view text, std::size_t pos) {
     // A lead byte of two and a continuation byte make a whole character
     // whatever stands before them: the Latin-1 letters of Portuguese, most of
     // the characters of more than one byte its texts hold.
-    if (pos >= 2) {
+    if (pos >= 2 && utf8::two_byte_character_at(text, pos - 2)) {
         const auto lead = static_cast<std::uint8_t>(text[pos - 2]);
         const auto last = static_cast<std::uint8_t>(text[pos - 1]);
-        if (lead >= 0xC2 && lead <= 0xDF && (last & 0xC0) == 0x80)
-            return is_word_character(static_cast<char32_t>((lead & 0x1F) << 6 | (last & 0x3F)));
+        return is_word_character(static_cast<char32_t>((lead & 0x1F) << 6 | (last & 0x3F)));
     }
     for (std::size_t back = 1; back <= 4 && back <= pos; ++back) {
         const std::size_t start = pos - back;
