@@ -44,11 +44,17 @@ UnitsScan for_each_phrase_in_units(std::span<const Unit> units, Locale locale, P
     std::size_t next = 0;      // the next unit to encode
     std::size_t consumed = 0;  // bytes of UTF-8 scanned before the buffer's first
     for (;;) {
-        const std::size_t until = next + std::min(units.size() - next, (capacity - held) / per_unit);
-        const std::size_t written = encode(units.data() + next, until - next, buffer.data() + held);
-        if (written == code_units::surrogate_found) return UnitsScan::FoundSurrogate;
-        held += written;
-        next = until;
+        // Room is kept for the most bytes a unit can take, but most take one:
+        // the piece is filled in a few conversions, each of as many units as
+        // the room left has room for, so that the scan sees whole pieces and
+        // not a quarter of one (four-byte units) at a time.
+        do {
+            const std::size_t until = next + std::min(units.size() - next, (capacity - held) / per_unit);
+            const std::size_t written = encode(units.data() + next, until - next, buffer.data() + held);
+            if (written == code_units::surrogate_found) return UnitsScan::FoundSurrogate;
+            held += written;
+            next = until;
+        } while (next < units.size() && capacity - held >= std::max(capacity / 4, per_unit));
         const bool last = next == units.size();
         bool stopped = false;
         const std::size_t scanned = for_each_phrase_in_piece(
