@@ -200,13 +200,14 @@ struct Expansion {
 
 inline constexpr Expansion expansion{};
 
-// Sixteen code units: for each, its first UTF-8 byte and the second (of no
-// meaning where there is none), and one bit each for the units that are not
-// ASCII and for those that need three bytes or more (U+0800 on), which this
-// form does not hold.
-struct Block {
-    __m128i first;
-    __m128i second;
+// Sixteen code units as the UTF-8 bytes of each in pairs, in order: the
+// first eight units' pairs, then the last eight's (each unit's first byte,
+// then its second, of no meaning where there is none); and one bit each for
+// the units that are not ASCII and for those that need three bytes or more
+// (U+0800 on), which this form does not hold.
+struct Pairs {
+    __m128i low;
+    __m128i high;
     unsigned not_ascii;
     unsigned beyond_two_bytes;
 };
@@ -217,55 +218,53 @@ struct Block {
 
 // Sixteen units below U+0100, as bytes: the first byte of a unit that is not
 // ASCII is 0xC2 or 0xC3, its top two bits after 0xC0.
-[[gnu::target("avx2")]] inline Block bytes_block(__m128i units) {
+[[gnu::target("avx2")]] inline Pairs bytes_block(__m128i units) {
     const __m128i lead = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(units, 6), _mm_set1_epi8(0x03)),
                                       _mm_set1_epi8(static_cast<char>(0xC0)));
+    const __m128i first = _mm_blendv_epi8(units, lead, units);
     const __m128i second = _mm_or_si128(_mm_and_si128(units, _mm_set1_epi8(0x3F)),
                                         _mm_set1_epi8(static_cast<char>(0x80)));
-    return {_mm_blendv_epi8(units, lead, units), second, static_cast<unsigned>(_mm_movemask_epi8(units)), 0};
+    return {_mm_unpacklo_epi8(first, second), _mm_unpackhi_epi8(first, second),
+            static_cast<unsigned>(_mm_movemask_epi8(units)), 0};
 }
 
-// Lanes of all ones where a 16-bit unit has none of the bits in `bits`.
-[[gnu::target("avx2")]] inline __m128i none_of(__m128i units, short bits) {
-    return _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(bits)), _mm_setzero_si128());
-}
+[[gnu::target("avx2")]] inline __m256i every_16(short value) { return _mm256_set1_epi16(value); }
 
-// The first UTF-8 byte of each 16-bit unit below U+0800: itself where it is
-// ASCII, else 0xC0 and its bits above the low six.
-[[gnu::target("avx2")]] inline __m128i first_bytes(__m128i units, __m128i ascii) {
-    return _mm_blendv_epi8(_mm_or_si128(_mm_srli_epi16(units, 6), _mm_set1_epi16(0xC0)), units, ascii);
-}
-
-// The second: 0x80 and the low six bits.
-[[gnu::target("avx2")]] inline __m128i second_bytes(__m128i units) {
-    return _mm_or_si128(_mm_and_si128(units, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
-}
-
-// Sixteen units as two vectors of eight 16-bit values; the bytes of one of
-// U+0800 or more mean nothing.
-[[gnu::target("avx2")]] inline Block pairs_block(__m128i a, __m128i b) {
-    const __m128i ascii_a = none_of(a, static_cast<short>(0xFF80));
-    const __m128i ascii_b = none_of(b, static_cast<short>(0xFF80));
-    const __m128i ascii = _mm_packs_epi16(ascii_a, ascii_b);
-    const __m128i two_bytes_at_most =
-        _mm_packs_epi16(none_of(a, static_cast<short>(0xF800)), none_of(b, static_cast<short>(0xF800)));
-    return {_mm_packus_epi16(first_bytes(a, ascii_a), first_bytes(b, ascii_b)),
-            _mm_packus_epi16(second_bytes(a), second_bytes(b)),
-            ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0xFFFF,
-            ~static_cast<unsigned>(_mm_movemask_epi8(two_bytes_at_most)) & 0xFFFF};
+// Sixteen 16-bit units in one vector, each made into its pair in its own
+// lane: the first byte in the low half, the second in the high. (The first
+// byte of a unit below U+0800 is at most 0xDF, so the two never overlap.)
+[[gnu::target("avx2")]] inline Pairs pairs_block(__m256i units) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ascii = _mm256_cmpeq_epi16(_mm256_and_si256(units, every_16(static_cast<short>(0xFF80))), zero);
+    const __m256i two_at_most =
+        _mm256_cmpeq_epi16(_mm256_and_si256(units, every_16(static_cast<short>(0xF800))), zero);
+    const __m256i first =
+        _mm256_blendv_epi8(_mm256_or_si256(_mm256_srli_epi16(units, 6), every_16(0xC0)), units, ascii);
+    const __m256i second = _mm256_or_si256(_mm256_and_si256(units, every_16(0x3F)), every_16(0x80));
+    const __m256i pairs = _mm256_or_si256(first, _mm256_slli_epi16(second, 8));
+    // The pack holds, in each half of the vector, a byte per unit of the
+    // ascii masks of its eight units, then of their two_at_most masks.
+    const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_packs_epi16(ascii, two_at_most)));
+    const unsigned ascii_bits = (bits & 0xFF) | ((bits >> 8) & 0xFF00);
+    const unsigned two_bytes_bits = ((bits >> 8) & 0xFF) | ((bits >> 16) & 0xFF00);
+    return {_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1), ~ascii_bits & 0xFFFF,
+            ~two_bytes_bits & 0xFFFF};
 }
 
 template <CodeUnit Unit>
-[[gnu::target("avx2")]] inline Block block(const Unit* units) {
+[[gnu::target("avx2")]] inline Pairs block(const Unit* units) {
     if constexpr (sizeof(Unit) == 1) {
         return bytes_block(load(units));
     } else if constexpr (sizeof(Unit) == 2) {
-        return pairs_block(load(units), load(units + 8));
+        return pairs_block(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units)));
     } else {
         // Narrowed with signed saturation: every scalar value is below
-        // 2^31, and one of U+0800 or more stays at least 0x800.
-        return pairs_block(_mm_packs_epi32(load(units), load(units + 4)),
-                           _mm_packs_epi32(load(units + 8), load(units + 12)));
+        // 2^31, and one of U+0800 or more stays at least 0x800. The pack
+        // works within each half of the vector, leaving units 0-3, 8-11,
+        // 4-7, 12-15; the permutation puts them back in order.
+        const __m256i packed = _mm256_packs_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units)),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(units + 8)));
+        return pairs_block(_mm256_permute4x64_epi64(packed, 0xD8));
     }
 }
 
@@ -297,10 +296,10 @@ template <CodeUnit Unit>
     char* const start = out;
     std::size_t i = 0;
     while (i + 16 <= count) {
-        const avx2::Block block = avx2::block(units + i);
+        const avx2::Pairs block = avx2::block(units + i);
         char* const block_start = out;
-        out = avx2::store_expanded(out, _mm_unpacklo_epi8(block.first, block.second), block.not_ascii & 0xFF);
-        out = avx2::store_expanded(out, _mm_unpackhi_epi8(block.first, block.second), block.not_ascii >> 8);
+        out = avx2::store_expanded(out, block.low, block.not_ascii & 0xFF);
+        out = avx2::store_expanded(out, block.high, block.not_ascii >> 8);
         if (block.beyond_two_bytes == 0) {
             i += 16;
             continue;
@@ -316,11 +315,11 @@ template <CodeUnit Unit>
     // block's bytes, and a store runs past it only by the room its units leave.)
     if (i < count && count >= 16) {
         const std::size_t from = count - 16;
-        const avx2::Block block = avx2::block(units + from);
+        const avx2::Pairs block = avx2::block(units + from);
         if (block.beyond_two_bytes == 0) {
             out -= avx2::bytes_of_first(static_cast<unsigned>(i - from), block.not_ascii);
-            out = avx2::store_expanded(out, _mm_unpacklo_epi8(block.first, block.second), block.not_ascii & 0xFF);
-            out = avx2::store_expanded(out, _mm_unpackhi_epi8(block.first, block.second), block.not_ascii >> 8);
+            out = avx2::store_expanded(out, block.low, block.not_ascii & 0xFF);
+            out = avx2::store_expanded(out, block.high, block.not_ascii >> 8);
             return static_cast<std::size_t>(out - start);
         }
     }
