@@ -674,7 +674,10 @@ bool counts_a_noun_after(const Neighbour& after) {
 // - each after the same two words: "para a primeira tecla, e ... para a
 //   segunda";
 // - each opening a clause, a comma after it: "Primeira, o GIMP fornece dicas
-//   ... Segunda, se em algum momento";
+//   ... Segunda, se em algum momento"; or a colon, after it or after the one
+//   word it numbers, as the items of a list do: "primeira solicitação:
+//   manter o nome; segunda: alterar o diretório" (a colon after the one and
+//   a comma after the other is a day: "Primeira reunião: segunda, às 9h");
 // - each before the same noun: "Primeira aplicação do filtro ... Segunda
 //   aplicação"; "primeira célula da primeira camada, segunda célula";
 // - this one after a plain article ("a", not "na") with no noun, the same
@@ -709,10 +712,12 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
                                is_one_of(before.word, feminine_determiners);
     const bool article_opens = after_article && opens_a_clause(text, before.word);
     const Word lead = after_article ? word_before(text, start_of(text, before.word)).word : Word(text, {});
-    const bool opens_with_comma = !after_article && first_mark(after.gap) == ',' && opens_a_clause(text, ordinal);
+    const char mark_after = first_mark(after.gap);
+    const bool opens_an_item =
+        !after_article && (mark_after == ',' || mark_after == ':') && opens_a_clause(text, ordinal);
     const bool noun_follows = !after.word.empty() && after.space_gap && !begins_with_digit(after.word) &&
                               !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
-    if (!after_article && !opens_with_comma && !noun_follows) return false;
+    if (!after_article && !opens_an_item && !noun_follows) return false;
     static constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
     const bool names_it_again = after_article && !noun_follows && is_one_of(before.word, plain_articles);
 
@@ -747,8 +752,10 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
                 other_before.word.lower() == before.word.lower() &&
                 word_before(text, start_of(text, other_before.word)).word.lower() == lead.lower())
                 return true;
-            if (opens_with_comma && !other_after_article && opens_a_clause(text, other) &&
-                first_mark(other_after.gap) == ',')
+            if (opens_an_item && !other_after_article && opens_a_clause(text, other) &&
+                (first_mark(other_after.gap) == mark_after ||
+                 (mark_after == ':' && !other_after.word.empty() && other_after.space_gap &&
+                  first_mark(word_after(text, end_of(text, other_after.word)).gap) == ':')))
                 return true;
         }
     }
