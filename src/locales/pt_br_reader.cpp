@@ -571,6 +571,17 @@ bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t pos) {
     return false;
 }
 
+// A count of days per a longer time, "baseado em 365 dias por ano", "em 30
+// dias ao mês": a rate, which names no day.
+bool is_a_rate(const PartlyFolded& text, std::size_t end) {
+    static constexpr WordList per{{"por", "ao", "a", "cada"}};
+    static constexpr WordList periods{{"ano", "mês", "mes", "semana", "período", "periodo"}};
+    const Neighbour after = word_after(text, end);
+    if (after.word.empty() || !after.blank_gap || !is_one_of(after.word, per)) return false;
+    const Neighbour next = word_after(text, end_of(text, after.word));
+    return next.blank_gap && is_one_of(next.word, periods);
+}
+
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "o hoje": the future, the present. The word
     // before is found once, also for "nos dias de hoje" below.
@@ -636,6 +647,7 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     // "em um dia" is how long something takes.
     if (counts_one) return false;
+    if (is_a_rate(text, end)) return false;
     return !follows_a_past_verb(text, before) && !took_that_long(text, start) && !a_time_gone_by_follows(text, end);
 }
 
@@ -690,15 +702,18 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
     // The ordinals below each rank. Below "quinta" and "sexta" only the
     // masculine ones: "na quarta ..., na quinta ..." are days one after
     // another.
+    // Before the same noun the feminine one counts too: "Quarta cor
+    // personalizada ... Quinta cor personalizada".
     struct Rank {
         std::string_view name;
         std::array<std::string_view, 2> below;
+        std::string_view below_before_a_noun;
     };
     static constexpr Rank ranks[] = {
-        {"segunda", {"primeira", "primeiro"}},
-        {"quarta", {"terceira", "terceiro"}},
-        {"quinta", {"quarto", {}}},
-        {"sexta", {"quinto", {}}},
+        {"segunda", {"primeira", "primeiro"}, {}},
+        {"quarta", {"terceira", "terceiro"}, {}},
+        {"quinta", {"quarto", {}}, "quarta"},
+        {"sexta", {"quinto", {}}, "quinta"},
     };
     static constexpr WordList articles{{"a", "o", "na", "no", "da", "do", "à", "ao", "pela", "pelo"}};
     static constexpr std::size_t reach = 480;
@@ -727,9 +742,10 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
     const std::string_view window = text.written.substr(from, start - from);
     scanning::letter_case::fold(window, lower.data(), from > 0 ? text.written[from - 1] : '\0');
     const std::string_view folded(lower.data(), window.size());
-    const std::array<std::string_view, 3> earlier = {rank->below[0], rank->below[1], rank->name};
+    const std::array<std::string_view, 4> earlier = {rank->below[0], rank->below[1], rank->name,
+                                                     rank->below_before_a_noun};
     for (const std::string_view word : earlier) {
-        if (word.empty()) continue;
+        if (word.empty() || (word == rank->below_before_a_noun && !noun_follows)) continue;
         for (std::size_t at = folded.rfind(word); at != std::string_view::npos;
              at = at == 0 ? std::string_view::npos : folded.rfind(word, at - 1)) {
             const std::size_t pos = from + at;
@@ -740,6 +756,7 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
             const Neighbour other_after = word_after(text, pos + word.size());
             if (noun_follows && other_after.space_gap && other_after.word.lower() == after.word.lower())
                 return true;
+            if (word == rank->below_before_a_noun) continue;
             if (word == rank->name) {
                 if (names_it_again && counts_a_noun_after(other_after)) return true;
                 continue;  // only the rank below opens a series
@@ -874,12 +891,48 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
            !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after);
 }
 
+// Whether a word is written with no lower-case letter and holds a capital.
+bool in_capitals(std::string_view word) {
+    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+    bool upper = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (scanning::letter_case::is_lower_byte(p, i)) return false;
+        upper = upper || scanning::letter_case::is_upper_byte(p, i);
+    }
+    return upper;
+}
+
+// A phrase in capitals between two names in capitals that are identifiers
+// (words joined by "." or "_") is one more name of their list, as in a
+// manual's list of functions, in a line or one to a line: "VALOR.TEMPO HOJE
+// DIA.DA.SEMANA". One such name beside it is not enough: a notice names a
+// site ("ACESSE WWW.LOJA.COM.BR HOJE").
+bool between_names_in_capitals(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
+    const auto is_name = [&](const Neighbour& n) {
+        const bool white_gap = !n.gap.empty() && n.gap.find_first_not_of(" \t\r\n") == std::string_view::npos;
+        if (!white_gap || !in_capitals(n.word.written())) return false;
+        return words::joined_to_word_before(text.written, start_of(text, n.word)) ||
+               words::joined_to_word_after(text.written, end_of(text, n.word));
+    };
+    return in_capitals(phrase) && is_name(word_before(text, start)) && is_name(word_after(text, end));
+}
+
+// A phrase in capitals with a parenthesis right after it is the name of a
+// function, in a formula or its manual: "HOJE()", "=DOMINGO(A1)". A phrase
+// in prose leaves a space before a parenthesis, and a sloppy one is written
+// in lower case ("vou hoje(se der)"), which stays a day.
+bool names_a_function(const PartlyFolded& text, std::string_view phrase, std::size_t end) {
+    return end < text.written.size() && text.written[end] == '(' && in_capitals(phrase);
+}
+
 }  // namespace
 
 // Each test finds the words around the phrase only when it comes to them:
 // many phrases are taken for a date, or not, by their own words.
 bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match) {
     const std::string_view phrase = text.written.substr(match.start, match.end - match.start);
+    if (names_a_function(text, phrase, match.end) || between_names_in_capitals(text, phrase, match.start, match.end))
+        return false;
     return std::visit(
         [&](const auto& expr) -> bool {
             using Kind = std::remove_cvref_t<decltype(expr)>;

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"series", "Primeira aplica\xC3\xA7\xC3\xA3o do filtro\n\nSegunda aplica\xC3\xA7\xC3\xA3o: a imagem muda."},
         ReaderCase{"series", "Primeira, leia as dicas. Segunda, se algo falhar, pe\xC3\xA7" "a ajuda."},
         ReaderCase{"series", "# primeira solicita\xC3\xA7\xC3\xA3o: manter o nome; segunda: alterar o diret\xC3\xB3rio"},
+        ReaderCase{"series", "Destaque 3  Terceira cor personalizada.  Destaque 4  Quarta cor personalizada.  Destaque 5  Quinta cor personalizada.  Destaque 6  Sexta cor personalizada."},
+        ReaderCase{"day", "A quarta cor \xC3\xA9 azul; a [quinta] de manh\xC3\xA3 \xC3\xA9 livre."},
         ReaderCase{"series", "Primeira fase: inscri\xC3\xA7\xC3\xB5" "es.\nSegunda: provas."},
         ReaderCase{"day", "Primeira reuni\xC3\xA3o: [segunda], \xC3\xA0s 9h."},
         ReaderCase{"series", "Clique em Up para a primeira tecla, e em Down para a segunda."},
@@ -153,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"working days", "O pagamento cai em 2 dias \xC3\xBAteis."},
         ReaderCase{"duration", "Conseguimos entregar em tr\xC3\xAAs dias da \xC3\xBAltima vez."},
         ReaderCase{"duration", "Entregamos em 2 dias na semana passada."},
+        ReaderCase{"rate", "O c\xC3\xA1lculo \xC3\xA9 baseado em 365 dias por ano, ou em 30 dias ao m\xC3\xAAs; pago [em 5 dias] a partir de [hoje]."},
         ReaderCase{"date ahead", "Chega [em 3 dias], semana passada demorou; na pr\xC3\xB3xima vez, [em 5 dias]."},
         ReaderCase{"date ahead", "Pedidos feitos [hoje] ser\xC3\xA3o entregues [em dois dias]."},
         ReaderCase{"date ahead", "Comprei ontem e chega [em 3 dias]."},
@@ -174,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"capitals", "A Quinta da Boa Vista est\xC3\xA1 linda."},
         ReaderCase{"name", "Texto de Quarta Capa, por Domingo Stephan. [Domingo] Ana vem, na [Segunda] \xC3\x80s 9."},
         ReaderCase{"name", "Curso de Seg. do Trabalho e Dom. da Informa\xC3\xA7\xC3\xA3o; [Seg.] da pr\xC3\xB3xima semana, [seg.] de manh\xC3\xA3."},
+        ReaderCase{"function", "Sintaxe: HOJE() retorna a data; =DOMINGO(A1). Vou [hoje](se der) e [HOJE] (\xC3\xA0s 9)."},
+        ReaderCase{"function", "AGORA  SEGUNDO  VALOR.TEMPO  HOJE  DIA.DA.SEMANA\n\n VALOR.TEMPO \n\n HOJE \n\n DIA.DA.SEMANA; ACESSE WWW.LOJA.COM.BR [HOJE]; VALOR.TEMPO [Hoje] DIA.DA.SEMANA"},
         ReaderCase{"mixed case", "hOJE e HoJe n\xC3\xA3o s\xC3\xA3o escritos assim."},
 
         // Outside the language.
