@@ -332,9 +332,11 @@ bool is_a_time(const PartlyFolded& text, const Neighbour& number) {
     return !((next.gap == "." || next.gap == ",") && begins_with_digit(next.word));
 }
 
+// A number after an equals sign is a value given to a name in code, not a
+// time: "ticscolor=7,seg=0", "dom = 1/1000;".
 bool tells_a_time(const PartlyFolded& text, const Neighbour& after) {
     if (after.word.empty()) return false;
-    if (begins_with_digit(after.word)) return is_a_time(text, after);
+    if (begins_with_digit(after.word)) return after.gap.find('=') == std::string_view::npos && is_a_time(text, after);
     if (is_one_of(after.word, times_of_day)) return true;
     static constexpr WordList before_a_time{{"às", "as", "das", "de", "à", "pela", "a"}};
     if (is_one_of(after.word, before_a_time)) {
