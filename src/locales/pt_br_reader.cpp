@@ -919,6 +919,18 @@ bool between_names_in_capitals(const PartlyFolded& text, std::string_view phrase
     return in_capitals(phrase) && is_name(word_before(text, start)) && is_name(word_after(text, end));
 }
 
+// A weekday joined to another by "..", as a manual writes a range of values
+// ("(dom..sáb)", "(domingo..sábado)": the names a format prints), is a name
+// talked about, not a day. An abbreviation keeps its own stop before them.
+bool in_a_range_of_names(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
+    const Neighbour after = word_after(text, end);
+    const std::string_view dots = phrase.ends_with('.') ? "." : "..";
+    if (after.gap == dots && is_weekday_word(after.word)) return true;
+    const Neighbour before = word_before(text, start);
+    return (before.gap == ".." || before.gap == ".") && text.written.substr(0, start).ends_with("..") &&
+           is_weekday_word(before.word);
+}
+
 // A phrase in capitals with a parenthesis right after it is the name of a
 // function, in a formula or its manual: "HOJE()", "=DOMINGO(A1)". A phrase
 // in prose leaves a space before a parenthesis, and a sloppy one is written
@@ -943,7 +955,8 @@ bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match)
             } else if constexpr (std::is_same_v<Kind, InNDays>) {
                 return in_n_days_reads_as_date(text, phrase, match.start, match.end);
             } else if constexpr (std::is_same_v<Kind, ThisWeekWeekday>) {
-                return weekday_reads_as_date(text, phrase, match.start, match.end);
+                return !in_a_range_of_names(text, phrase, match.start, match.end) &&
+                       weekday_reads_as_date(text, phrase, match.start, match.end);
             } else {
                 return true;  // a next-week weekday, an ordinal weekday of a month
             }

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"no other word", "te vejo [qua] ent\xC3\xA3o, sine qua non; Sine Qua Non."},
         ReaderCase{"other sense", "o teste do qui-quadrado; 327 D7 QUI MAI\xC3\x9A" "SCULO; e na [qui]?"},
         ReaderCase{"seconds", "Dados a 1200 bits/seg. e timeout de 30 seg., [seg.] a [sex.]"},
+        ReaderCase{"range of names", "%a  nome abreviado (dom..s\xC3\xA1" "b) e %A (domingo..s\xC3\xA1" "bado); vou [dom.] e [s\xC3\xA1" "b.]"},
         ReaderCase{"assignment", "plot2d(x, ticscolor=7,seg=0,sub_int=20); dom = 1/1000; // [seg] 9h, [dom] 10h"},
         ReaderCase{"pattern", "^smtp.*\\.hostname\\.dom:username@hostname.dom:password"},
 
