@@ -904,19 +904,19 @@ bool in_capitals(std::string_view word) {
     return upper;
 }
 
-// A phrase in capitals between two names in capitals that are identifiers
-// (words joined by "." or "_") is one more name of their list, as in a
-// manual's list of functions, in a line or one to a line: "VALOR.TEMPO HOJE
-// DIA.DA.SEMANA". One such name beside it is not enough: a notice names a
-// site ("ACESSE WWW.LOJA.COM.BR HOJE").
-bool between_names_in_capitals(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
+// A phrase in capitals (the caller has seen that it is) between two names in
+// capitals that are identifiers (words joined by "." or "_") is one more
+// name of their list, as in a manual's list of functions, in a line or one
+// to a line: "VALOR.TEMPO HOJE DIA.DA.SEMANA". One such name beside it is
+// not enough: a notice names a site ("ACESSE WWW.LOJA.COM.BR HOJE").
+bool between_names_in_capitals(const PartlyFolded& text, std::size_t start, std::size_t end) {
     const auto is_name = [&](const Neighbour& n) {
         const bool white_gap = !n.gap.empty() && n.gap.find_first_not_of(" \t\r\n") == std::string_view::npos;
         if (!white_gap || !in_capitals(n.word.written())) return false;
         return words::joined_to_word_before(text.written, start_of(text, n.word)) ||
                words::joined_to_word_after(text.written, end_of(text, n.word));
     };
-    return in_capitals(phrase) && is_name(word_before(text, start)) && is_name(word_after(text, end));
+    return is_name(word_before(text, start)) && is_name(word_after(text, end));
 }
 
 // A weekday joined to another by "..", as a manual writes a range of values
@@ -927,16 +927,15 @@ bool in_a_range_of_names(const PartlyFolded& text, std::string_view phrase, std:
     const std::string_view dots = phrase.ends_with('.') ? "." : "..";
     if (after.gap == dots && is_weekday_word(after.word)) return true;
     const Neighbour before = word_before(text, start);
-    return (before.gap == ".." || before.gap == ".") && text.written.substr(0, start).ends_with("..") &&
-           is_weekday_word(before.word);
+    return before.gap == ".." && is_weekday_word(before.word);
 }
 
-// A phrase in capitals with a parenthesis right after it is the name of a
-// function, in a formula or its manual: "HOJE()", "=DOMINGO(A1)". A phrase
-// in prose leaves a space before a parenthesis, and a sloppy one is written
-// in lower case ("vou hoje(se der)"), which stays a day.
-bool names_a_function(const PartlyFolded& text, std::string_view phrase, std::size_t end) {
-    return end < text.written.size() && text.written[end] == '(' && in_capitals(phrase);
+// A phrase in capitals (as above) with a parenthesis right after it is the
+// name of a function, in a formula or its manual: "HOJE()", "=DOMINGO(A1)".
+// A phrase in prose leaves a space before a parenthesis, and a sloppy one is
+// written in lower case ("vou hoje(se der)"), which stays a day.
+bool names_a_function(const PartlyFolded& text, std::size_t end) {
+    return end < text.written.size() && text.written[end] == '(';
 }
 
 }  // namespace
@@ -945,7 +944,8 @@ bool names_a_function(const PartlyFolded& text, std::string_view phrase, std::si
 // many phrases are taken for a date, or not, by their own words.
 bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match) {
     const std::string_view phrase = text.written.substr(match.start, match.end - match.start);
-    if (names_a_function(text, phrase, match.end) || between_names_in_capitals(text, phrase, match.start, match.end))
+    if (in_capitals(phrase) &&
+        (names_a_function(text, match.end) || between_names_in_capitals(text, match.start, match.end)))
         return false;
     return std::visit(
         [&](const auto& expr) -> bool {
