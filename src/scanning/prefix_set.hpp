@@ -98,15 +98,23 @@ public:
     }
 
     // The kinds of the member that `rest` begins with, none when it begins
-    // with no member. With fewer than four bytes left, only the first byte is
-    // looked at: the kinds of every member that begins with it.
+    // with no member. With fewer than four bytes left, the kinds of every
+    // member that begins with those bytes: a phrase that ends within them
+    // began with a keyword shorter than four bytes, and every text that goes
+    // on from such a keyword is a member (add), whatever stands after it.
+    // The first byte alone would do too, but let the grammar be tried at
+    // most of the last three positions of a text, which in a short message
+    // cost more than the rest of its scan.
     constexpr Kinds kinds_at(std::string_view rest) const {
         if (rest.empty()) return 0;
         Kinds kinds = 0;
         for (std::size_t i = 0; i < count_; ++i) {
             const Head& head = heads_[i];
             if (rest.size() < length) {
-                if (head.bytes[0] == byte(rest[0]))
+                bool begins_with_rest = true;
+                for (std::size_t k = 0; k < rest.size(); ++k)
+                    begins_with_rest = begins_with_rest && head.bytes[k] == byte(rest[k]);
+                if (begins_with_rest)
                     for (const Kinds k : head.fourth) kinds |= k;
             } else if (head.bytes[0] == byte(rest[0]) && head.bytes[1] == byte(rest[1]) &&
                        head.bytes[2] == byte(rest[2])) {
@@ -173,8 +181,11 @@ struct ScalarTables {
     std::array<std::array<std::uint8_t, 256>, rows + 1> pair_of_second{};
     std::array<std::array<std::uint8_t, 256>, pairs + 1> head_of_third{};
     std::array<std::array<PrefixSet::Kinds, 256>, Set.head_count() + 1> kinds_of_fourth{};
-    // For the last three positions of a text.
-    std::array<PrefixSet::Kinds, 256> kinds_of_first{};
+    // For the last three positions of a text: the kinds of every member
+    // under a row, a pair and a head.
+    std::array<PrefixSet::Kinds, rows + 1> kinds_of_row{};
+    std::array<PrefixSet::Kinds, pairs + 1> kinds_of_pair{};
+    std::array<PrefixSet::Kinds, Set.head_count() + 1> kinds_of_head{};
 
     constexpr ScalarTables() {
         std::size_t row_count = 0;
@@ -187,7 +198,9 @@ struct ScalarTables {
             if (pair == 0) pair = static_cast<std::uint8_t>(++pair_count);
             head_of_third[pair][b2] = static_cast<std::uint8_t>(i + 1);
             kinds_of_fourth[i + 1] = head.fourth;
-            for (const PrefixSet::Kinds k : head.fourth) kinds_of_first[b0] |= k;
+            for (const PrefixSet::Kinds k : head.fourth) kinds_of_head[i + 1] |= k;
+            kinds_of_pair[pair] |= kinds_of_head[i + 1];
+            kinds_of_row[row_of_first[b0]] |= kinds_of_head[i + 1];
         }
     }
 
@@ -199,8 +212,18 @@ struct ScalarTables {
     // The same as Set.kinds_at(rest).
     constexpr PrefixSet::Kinds kinds_at(std::string_view rest) const {
         const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
-        if (rest.size() >= PrefixSet::length) return kinds_at(p);
-        return rest.empty() ? 0 : kinds_of_first[p[0]];
+        switch (rest.size()) {
+            case 0:
+                return 0;
+            case 1:
+                return kinds_of_row[row_of_first[p[0]]];
+            case 2:
+                return kinds_of_pair[pair_of_second[row_of_first[p[0]]][p[1]]];
+            case 3:
+                return kinds_of_head[head_of_third[pair_of_second[row_of_first[p[0]]][p[1]]][p[2]]];
+            default:
+                return kinds_at(p);
+        }
     }
 };
 

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FastScanAdversarial, ::testing::ValuesIn(adversa
 // The vector searches work in blocks and hand the last few positions to the
 // portable search: a phrase must be found at every distance from the end.
 TEST(FastScan, FindsPhrasesAtEveryDistanceFromTheEnd) {
-    for (const std::string_view phrase : {"qua", "em 3 dias", "hoje", "s\xC3\xA1" "b"}) {
+    for (const std::string_view phrase : {"qua", "dom", "em 3 dias", "hoje", "s\xC3\xA1" "b"}) {
         for (std::size_t filler = 0; filler < 70; ++filler) {
             const std::string text = std::string(filler, 'x') + std::string(phrase);
             SCOPED_TRACE(text);
@@ -184,6 +184,30 @@ TEST(FastScan, FindsPhrasesAtEveryDistanceFromTheEnd) {
             expect_every_scan_is_plain(text);
         }
     }
+}
+
+// With fewer than four bytes left, a position is tested on all of them: it is
+// a start only where a member begins with them (the tables agree with the set
+// on every such rest), so that the grammar is not tried at the last bytes of
+// most texts; and the weekdays of three bytes, which end a text there, are
+// still found (above).
+TEST(FastScan, TheLastPositionsAreTestedOnTheBytesLeft) {
+    constexpr const auto& tables = scanning::scalar_tables<starts>;
+    std::vector<std::string> rests;
+    for (std::size_t i = 0; i < starts.head_count(); ++i) {
+        const auto& bytes = starts.head(i).bytes;
+        for (std::size_t n = 1; n < scanning::PrefixSet::length; ++n) {
+            rests.emplace_back(reinterpret_cast<const char*>(bytes.data()), n);
+            rests.push_back(rests.back());
+            rests.back().back() = 'x';  // one byte off a member, most often
+        }
+    }
+    for (const std::string& rest : rests) EXPECT_EQ(tables.kinds_at(rest), starts.kinds_at(rest)) << rest;
+    for (const std::string_view rest : {"se", "seg", "ter", "qua", "dom", "hoj", "em "})
+        EXPECT_NE(tables.kinds_at(rest), 0) << rest;
+    // Each begins as some member does, but no member goes on with these bytes.
+    for (const std::string_view rest : {"sta", "ta", "ok?", "ado", "emx"})
+        EXPECT_EQ(tables.kinds_at(rest), 0) << rest;
 }
 
 TEST(FastScan, EverySearchReturnsTheSamePositionsFromEveryStart) {
