@@ -514,18 +514,28 @@ bool ends_as_a_past_verb(const Word& word) {
 // "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
 // tell how long something took.
 // `before` is the word just before the phrase.
-bool follows_a_past_verb(const PartlyFolded& text, Neighbour before) {
+// Each word further back is made in place rather than assigned over the one
+// before: a word is a large value (it has room for a lower case of its own),
+// and that copy took longer than the tests of the word.
+bool follows_a_past_verb(const PartlyFolded& text, const Neighbour& before) {
     static constexpr WordList clause_openers{{"que", "q", "se"}};
     static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
-    for (int i = 0;; ++i) {
-        if (before.word.empty() || !before.blank_gap) return false;
+    enum class Found { Nothing, PastVerb, ClauseEnd };
+    const auto look_at = [](const Neighbour& word) {
+        if (word.word.empty() || !word.blank_gap) return Found::ClauseEnd;
         // The clause ends there: "falou que vem em 2 dias".
-        if (is_one_of(before.word, clause_openers)) return false;
-        if (ends_as_a_past_verb(before.word)) return true;
-        if (is_one_of(before.word, past_forms)) return true;
-        if (i == 2) return false;
-        before = word_before(text, start_of(text, before.word));
+        if (is_one_of(word.word, clause_openers)) return Found::ClauseEnd;
+        if (ends_as_a_past_verb(word.word) || is_one_of(word.word, past_forms)) return Found::PastVerb;
+        return Found::Nothing;
+    };
+    Found found = look_at(before);
+    std::size_t pos = start_of(text, before.word);
+    for (int i = 1; i < 3 && found == Found::Nothing; ++i) {
+        const Neighbour earlier = word_before(text, pos);
+        found = look_at(earlier);
+        pos = start_of(text, earlier.word);
     }
+    return found == Found::PastVerb;
 }
 
 // A count of days that tells how long something took, with the verb in a
@@ -578,8 +588,8 @@ bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t pos) {
 bool is_a_rate(const PartlyFolded& text, std::size_t end) {
     static constexpr WordList per{{"por", "ao", "a", "cada"}};
     static constexpr WordList periods{{"ano", "mês", "mes", "semana", "período", "periodo"}};
+    if (!word_after_is_one_of(text, end, per)) return false;
     const Neighbour after = word_after(text, end);
-    if (after.word.empty() || !after.blank_gap || !is_one_of(after.word, per)) return false;
     const Neighbour next = word_after(text, end_of(text, after.word));
     return next.blank_gap && is_one_of(next.word, periods);
 }
@@ -740,10 +750,17 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
 
     const std::size_t start = start_of(text, after_article ? before.word : ordinal);
     const std::size_t from = start > reach ? start - reach : 0;
+    // The lines before, in lower case: most often in the part the scan has
+    // folded already, else folded here.
     std::array<char, reach> lower;
     const std::string_view window = text.written.substr(from, start - from);
-    scanning::letter_case::fold(window, lower.data(), from > 0 ? text.written[from - 1] : '\0');
-    const std::string_view folded(lower.data(), window.size());
+    std::string_view folded;
+    if (!window.empty() && text.holds(window)) {
+        folded = text.lower_case_of(window);
+    } else {
+        scanning::letter_case::fold(window, lower.data(), from > 0 ? text.written[from - 1] : '\0');
+        folded = std::string_view(lower.data(), window.size());
+    }
     const std::array<std::string_view, 4> earlier = {rank->below[0], rank->below[1], rank->name,
                                                      rank->below_before_a_noun};
     for (const std::string_view word : earlier) {
@@ -922,10 +939,14 @@ bool between_names_in_capitals(const PartlyFolded& text, std::size_t start, std:
 // A weekday joined to another by "..", as a manual writes a range of values
 // ("(dom..sáb)", "(domingo..sábado)": the names a format prints), is a name
 // talked about, not a day. An abbreviation keeps its own stop before them.
+// The words either side are found only where the dots stand.
 bool in_a_range_of_names(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
-    const Neighbour after = word_after(text, end);
     const std::string_view dots = phrase.ends_with('.') ? "." : "..";
-    if (after.gap == dots && is_weekday_word(after.word)) return true;
+    if (text.written.substr(end).starts_with(dots)) {
+        const Neighbour after = word_after(text, end);
+        if (after.gap == dots && is_weekday_word(after.word)) return true;
+    }
+    if (start < 2 || text.written.substr(start - 2, 2) != "..") return false;
     const Neighbour before = word_before(text, start);
     return before.gap == ".." && is_weekday_word(before.word);
 }
