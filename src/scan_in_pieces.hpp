@@ -28,7 +28,12 @@ namespace quandora {
 // once, and the offset means nothing.
 std::size_t for_each_phrase_in_piece(std::string_view piece, bool is_last, Locale locale, PhraseSink on_phrase);
 
-inline constexpr std::size_t units_piece_size = 64 * 1024;
+// The piece is written and then read back while its units stream past, so
+// it should stay in the second-level cache (512 KB to 2 MB on current x86
+// processors). Measured on a 10 MB four-byte text, the same instructions
+// ran 3-5 % slower in pieces of 64 KB and 15 % slower in 16 KB ones; 128 KB
+// to 384 KB were alike, and 1 MB no faster.
+inline constexpr std::size_t units_piece_size = 256 * 1024;
 
 // How a scan of code units ended.
 enum class UnitsScan {

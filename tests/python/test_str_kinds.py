@@ -20,9 +20,9 @@ import pytest
 import quandora
 from cases import LOCALE, pt
 
-# What the module's conversion is built around: 64 KB of UTF-8 at a time,
+# What the module's conversion is built around: 256 KB of UTF-8 at a time,
 # converted sixteen characters at a time.
-PIECE = 64 * 1024
+PIECE = 256 * 1024
 
 # Phrases of every shape: accented, with digits, long, and one whose blanks
 # run on for longer than a piece.
