@@ -328,6 +328,19 @@ struct Lanes16 {
     }
 };
 
+// The same on eight positions, for a text too short for sixteen (a message
+// of 11 to 18 bytes): each load takes eight bytes, so the four of them read
+// no more than eleven (the tables are still loaded whole, by Lanes16). The
+// lanes past the eighth, loaded as zero, are not positions of the text, and
+// their marks are dropped.
+struct Lanes8 : Lanes16 {
+    static constexpr std::size_t width = 8;
+    [[gnu::target("avx2")]] static Vector load(const unsigned char* p) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    }
+    [[gnu::target("avx2")]] static std::uint32_t nonzero(Vector v) { return Lanes16::nonzero(v) & 0xFF; }
+};
+
 // The marks of the L::width positions at p: the buckets that allow the byte
 // at each of the four offsets, and'ed. The callers are flattened: out of
 // line, every vector would pass through memory.
@@ -359,6 +372,7 @@ template <const PrefixSet& Set>
 
 template <const PrefixSet& Set>
 [[gnu::target("avx2"), gnu::flatten]] std::uint64_t mark_avx2_short(const unsigned char* p, std::size_t count) {
+    if (count < 16) return mark_short_by_windows<Set, 8, avx2::marks<Set, avx2::Lanes8>>(p, count);
     return mark_short_by_windows<Set, 16, avx2::marks<Set, avx2::Lanes16>>(p, count);
 }
 

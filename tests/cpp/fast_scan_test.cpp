@@ -210,6 +210,25 @@ TEST(FastScan, TheLastPositionsAreTestedOnTheBytesLeft) {
         EXPECT_EQ(tables.kinds_at(rest), 0) << rest;
 }
 
+// The short form of each marker, on every count of positions a block can
+// leave (the vector ones change width at 8 and 16), marks at least what the
+// exact one marks, reading only the count's bytes and the lookahead: each
+// text is a heap block of just that size, which the sanitizer build watches.
+TEST(FastScan, EveryShortMarkerCoversTheExactStartsAtEveryCount) {
+    const std::string near_misses = adversarial_text("near misses");
+    const auto searches = scanning::start_searches<starts>();
+    for (std::size_t count = 0; count < 64; ++count) {
+        for (std::size_t from = 0; from + count + 3 <= near_misses.size() && from < 200; ++from) {
+            const std::vector<unsigned char> text(near_misses.begin() + static_cast<std::ptrdiff_t>(from),
+                                                  near_misses.begin() + static_cast<std::ptrdiff_t>(from + count + 3));
+            const std::uint64_t exact = searches.back().mark_short(text.data(), count);
+            for (const StartSearch& search : searches)
+                ASSERT_EQ(search.mark_short(text.data(), count) & exact, exact)
+                    << search.name << ", " << count << " positions from " << from;
+        }
+    }
+}
+
 TEST(FastScan, EverySearchReturnsTheSamePositionsFromEveryStart) {
     // Dense with candidates that are not phrases, so the searches stop often.
     const std::string text = adversarial_text("near misses").substr(0, 3000);
