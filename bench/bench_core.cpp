@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -229,6 +231,37 @@ void BM_scan_fortunes_by_search(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_scan_fortunes_by_search)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Each search's marking alone over the same 10 MB, a window of blocks at a
+// time as the scan marks them, with no mark tested: the least any scan that
+// looks for phrase beginnings this way can take, between the scan and
+// BM_memchr_floor_fortunes_10MB.
+void BM_mark_fortunes_by_search(benchmark::State& state) {
+    constexpr const scanning::PrefixSet& starts = locales::pt_br::Entry::prefixes;
+    const auto searches = scanning::start_searches<starts>();
+    const auto index = static_cast<std::size_t>(state.range(0));
+    if (fortunes().empty() || index >= searches.size()) {
+        state.SkipWithError("no such search here, or no fortunes text");
+        return;
+    }
+    static const std::string text = repeated_to(fortunes(), ten_mb);
+    constexpr std::size_t window = scanning::StartFinder<starts>::max_window_blocks;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t blocks = (text.size() - scanning::PrefixSet::length + 1) / 64;
+    std::vector<std::uint64_t> masks(window);
+    for (auto _ : state) {
+        std::uint64_t marked = 0;
+        for (std::size_t b = 0; b < blocks; b += window) {
+            const std::size_t count = std::min(window, blocks - b);
+            searches[index].mark(p + 64 * b, count, masks.data());
+            marked += masks[0];
+        }
+        benchmark::DoNotOptimize(marked);
+    }
+    state.SetLabel(searches[index].name);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_mark_fortunes_by_search)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 struct Hostile {
     const char* name;
