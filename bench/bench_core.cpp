@@ -207,19 +207,30 @@ void BM_scan_foca_guide(benchmark::State& state) {
 }
 BENCHMARK(BM_scan_foca_guide)->Unit(benchmark::kMillisecond);
 
-// The same scan with each search of phrase beginnings the machine can run.
-void BM_scan_fortunes_by_search(benchmark::State& state) {
-    constexpr const scanning::PrefixSet& starts = locales::pt_br::Entry::prefixes;
+constexpr const scanning::PrefixSet& starts = locales::pt_br::Entry::prefixes;
+
+// The search that the benchmark's argument numbers among those the machine
+// can run, the fastest first, named in the benchmark's label; none, and the
+// benchmark skipped, where there is no such search or no fortunes text.
+const scanning::StartSearch* numbered_search(benchmark::State& state) {
     const auto searches = scanning::start_searches<starts>();
     const auto index = static_cast<std::size_t>(state.range(0));
     if (fortunes().empty() || index >= searches.size()) {
         state.SkipWithError("no such search here, or no fortunes text");
-        return;
+        return nullptr;
     }
+    state.SetLabel(searches[index].name);
+    return &searches[index];
+}
+
+// The same scan with each search of phrase beginnings the machine can run.
+void BM_scan_fortunes_by_search(benchmark::State& state) {
+    const scanning::StartSearch* search = numbered_search(state);
+    if (search == nullptr) return;
     static const std::string text = repeated_to(fortunes(), ten_mb);
     for (auto _ : state) {
         std::size_t phrases = 0;
-        scanning::scan_with<locales::pt_br::Language>(text, ScanMode::Anywhere, searches[index],
+        scanning::scan_with<locales::pt_br::Language>(text, ScanMode::Anywhere, *search,
                                                    scanning::StartFinder<starts>::max_window_blocks,
                                                    [&](const PhraseMatch&) {
             ++phrases;
@@ -227,23 +238,17 @@ void BM_scan_fortunes_by_search(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(phrases);
     }
-    state.SetLabel(searches[index].name);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_scan_fortunes_by_search)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_scan_fortunes_by_search)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Each search's marking alone over the same 10 MB, a window of blocks at a
 // time as the scan marks them, with no mark tested: the least any scan that
 // looks for phrase beginnings this way can take, between the scan and
 // BM_memchr_floor_fortunes_10MB.
 void BM_mark_fortunes_by_search(benchmark::State& state) {
-    constexpr const scanning::PrefixSet& starts = locales::pt_br::Entry::prefixes;
-    const auto searches = scanning::start_searches<starts>();
-    const auto index = static_cast<std::size_t>(state.range(0));
-    if (fortunes().empty() || index >= searches.size()) {
-        state.SkipWithError("no such search here, or no fortunes text");
-        return;
-    }
+    const scanning::StartSearch* search = numbered_search(state);
+    if (search == nullptr) return;
     static const std::string text = repeated_to(fortunes(), ten_mb);
     constexpr std::size_t window = scanning::StartFinder<starts>::max_window_blocks;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -253,15 +258,14 @@ void BM_mark_fortunes_by_search(benchmark::State& state) {
         std::uint64_t marked = 0;
         for (std::size_t b = 0; b < blocks; b += window) {
             const std::size_t count = std::min(window, blocks - b);
-            searches[index].mark(p + 64 * b, count, masks.data());
+            search->mark(p + 64 * b, count, masks.data());
             marked += masks[0];
         }
         benchmark::DoNotOptimize(marked);
     }
-    state.SetLabel(searches[index].name);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_mark_fortunes_by_search)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_mark_fortunes_by_search)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 struct Hostile {
     const char* name;

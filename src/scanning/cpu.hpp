@@ -1,6 +1,6 @@
 // What the processor offers beyond what the core is built for. The core is
 // built for every x86-64 processor; the steps of the scan that have a faster
-// form for AVX2 ask here at run time whether this one has it.
+// form for AVX2 or AVX-512 ask here at run time whether this one has it.
 #pragma once
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -9,6 +9,9 @@
 namespace quandora::scanning {
 
 inline bool cpu_has_avx2() { return __builtin_cpu_supports("avx2"); }
+// AVX-512 with its byte instructions (BW), which the search of phrase
+// beginnings needs for its byte shuffles on 512-bit vectors.
+inline bool cpu_has_avx512bw() { return __builtin_cpu_supports("avx512bw"); }
 
 }  // namespace quandora::scanning
 #endif

@@ -21,6 +21,9 @@ std::span<const StartSearch> start_searches() {
     static const std::vector<StartSearch> searches = [] {
         std::vector<StartSearch> available;
 #if defined(QUANDORA_HAVE_AVX2_SEARCH)
+        // The short form stays AVX2's: at the end of a text, 16 positions
+        // at a time overlap less than 64 would.
+        if (cpu_has_avx512bw()) available.push_back({"avx512", mark_avx512<Set>, mark_avx2_short<Set>});
         if (cpu_has_avx2()) available.push_back({"avx2", mark_avx2<Set>, mark_avx2_short<Set>});
 #endif
 #if defined(__SSE2__)
