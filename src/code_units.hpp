@@ -5,9 +5,10 @@
 // one thing that has no UTF-8 form, a surrogate.
 //
 // The conversion runs over every code point of a long text, so it goes
-// sixteen at a time: with AVX2 whether they are ASCII or Latin letters with
-// accents (Portuguese prose: about one code point in forty is not ASCII), and
-// one at a time only where one takes three bytes or more.
+// sixteen at a time with AVX2 (thirty-two with AVX-512) whether they are
+// ASCII or Latin letters with accents (Portuguese prose: about one code point
+// in forty is not ASCII), and one at a time only where one takes three bytes
+// or more.
 #pragma once
 
 #include <array>
@@ -328,6 +329,70 @@ template <CodeUnit Unit>
     return static_cast<std::size_t>(out - start);
 }
 
+namespace avx512 {
+
+// Thirty-two units as 16-bit lanes. Four-byte units are narrowed with
+// unsigned saturation, so that one of U+0800 or more stays at least 0x800;
+// the pack works within each 128-bit lane, and the permutation puts its
+// quarters back in order.
+template <CodeUnit Unit>
+[[gnu::target("avx512bw,avx512vbmi2,bmi2")]] inline __m512i words(const Unit* units) {
+    if constexpr (sizeof(Unit) == 1) {
+        return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(units)));
+    } else if constexpr (sizeof(Unit) == 2) {
+        return _mm512_loadu_si512(units);
+    } else {
+        const __m512i packed = _mm512_packus_epi32(_mm512_loadu_si512(units), _mm512_loadu_si512(units + 16));
+        // The zero-masking form with every lane kept: GCC 12's plain form
+        // passes an undefined vector inside, which -Wall warns about.
+        return _mm512_maskz_permutexvar_epi64(0xFF, _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
+    }
+}
+
+}  // namespace avx512
+
+// AVX-512 with VBMI2, chosen at run time where the processor has it:
+// thirty-two units at a time. Each unit is made into its two bytes in its
+// own 16-bit lane, as pairs_block does, and the bytes that the units have
+// (the first of each, and the second of those that are not ASCII) are
+// squeezed together by one byte compression, which needs no table. A unit
+// of three bytes or more is written by itself after the units before it, as
+// encode_avx2 does; the last units, fewer than thirty-two, go to encode_avx2.
+// (The store is safe: thirty-two units are left, with room for two bytes
+// each.) On a text of two-byte units this takes about half the time of
+// encode_avx2; of four-byte units, which are four times as much to read,
+// about four fifths.
+template <CodeUnit Unit>
+[[gnu::target("avx512bw,avx512vbmi2,bmi2")]] std::size_t encode_avx512(const Unit* units, std::size_t count,
+                                                                      char* out) {
+    char* const start = out;
+    std::size_t i = 0;
+    while (i + 32 <= count) {
+        const __m512i w = avx512::words(units + i);
+        const __mmask32 not_ascii = _mm512_cmpge_epu16_mask(w, _mm512_set1_epi16(0x80));
+        const __mmask32 beyond_two_bytes = _mm512_cmpge_epu16_mask(w, _mm512_set1_epi16(0x800));
+        const __m512i first =
+            _mm512_mask_blend_epi16(not_ascii, w, _mm512_or_si512(_mm512_srli_epi16(w, 6), _mm512_set1_epi16(0xC0)));
+        const __m512i second = _mm512_or_si512(_mm512_and_si512(w, _mm512_set1_epi16(0x3F)), _mm512_set1_epi16(0x80));
+        const __m512i pairs = _mm512_or_si512(first, _mm512_slli_epi16(second, 8));
+        // Every unit's first byte (the even ones), and the second of those
+        // that are not ASCII (the odd ones).
+        std::uint64_t kept = _pdep_u64(not_ascii, 0xAAAAAAAAAAAAAAAAull) | 0x5555555555555555ull;
+        std::size_t before = 32;  // units before the first of three bytes or more
+        if (beyond_two_bytes != 0) {
+            before = static_cast<std::size_t>(std::countr_zero(beyond_two_bytes));
+            kept &= before == 0 ? 0 : ~std::uint64_t{0} >> (64 - 2 * before);
+        }
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(kept, pairs));
+        out += std::popcount(kept);
+        i += before;
+        if (before < 32 && !write_unit(out, units[i++])) return surrogate_found;
+    }
+    const std::size_t rest = encode_avx2(units + i, count - i, out);
+    if (rest == surrogate_found) return surrogate_found;
+    return static_cast<std::size_t>(out - start) + rest;
+}
+
 }  // namespace quandora::code_units
 #endif
 
@@ -347,6 +412,7 @@ std::span<const Encoder<Unit>> encoders() {
     static const std::vector<Encoder<Unit>> available = [] {
         std::vector<Encoder<Unit>> list;
 #if defined(QUANDORA_HAVE_AVX2_ENCODER)
+        if (scanning::cpu_has_avx512_compress()) list.push_back({"avx512", encode_avx512<Unit>});
         if (scanning::cpu_has_avx2()) list.push_back({"avx2", encode_avx2<Unit>});
 #endif
 #if defined(__SSE2__)

@@ -54,13 +54,14 @@ constexpr Character characters[] = {
 };
 
 // Each character at every position of texts of ASCII up to past two blocks
-// of sixteen units, alone and twice in a row (so that a block holds one
-// after a unit of three bytes or more), and texts made of it alone.
+// of thirty-two units (the widest encoder's), alone and twice in a row (so
+// that a block holds one after a unit of three bytes or more), and texts
+// made of it alone.
 template <class Unit>
 void expect_every_encoder_writes_utf8() {
     for (const Character& c : characters) {
         if (c.point >= (std::uint64_t{1} << (8 * sizeof(Unit)))) continue;
-        for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t length = 1; length <= 72; ++length) {
             for (std::size_t at = 0; at < length; ++at) {
                 for (const std::size_t run : {1u, 2u}) {
                     std::u32string points(length, U'a');
@@ -89,13 +90,14 @@ TEST(CodeUnits, EveryEncoderWritesUtf8OfOneByteUnits) { expect_every_encoder_wri
 TEST(CodeUnits, EveryEncoderWritesUtf8OfTwoByteUnits) { expect_every_encoder_writes_utf8<std::uint16_t>(); }
 TEST(CodeUnits, EveryEncoderWritesUtf8OfFourByteUnits) { expect_every_encoder_writes_utf8<std::uint32_t>(); }
 
-// A surrogate anywhere, in a block of sixteen or in the units after the last
-// one, is found by the test and by every encoder; its neighbours are not.
+// A surrogate anywhere, in a block of sixteen or thirty-two or in the units
+// after the last one, is found by the test and by every encoder; its
+// neighbours are not.
 template <class Unit>
 void expect_surrogates_found() {
     for (const char32_t surrogate : {0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu}) {
-        for (std::size_t at = 0; at < 40; ++at) {
-            std::vector<Unit> units = units_of<Unit>(std::u32string(40, U'é'));
+        for (std::size_t at = 0; at < 72; ++at) {
+            std::vector<Unit> units = units_of<Unit>(std::u32string(72, U'é'));
             units[at] = static_cast<Unit>(surrogate);
             EXPECT_TRUE(code_units::has_surrogate(units.data(), units.size()));
             for (const auto& encoder : code_units::encoders<Unit>())
