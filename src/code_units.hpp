@@ -11,6 +11,7 @@
 // or more.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <concepts>
@@ -367,7 +368,15 @@ template <CodeUnit Unit>
                                                                       char* out) {
     char* const start = out;
     std::size_t i = 0;
+    // The units 8 KB ahead are asked for: a long text's units are read once,
+    // from memory, between scans of the pieces they make, and this encoder
+    // outruns the processor's own prefetching, which each scan restarts. A
+    // four-byte text's extract_all took about an eighth less time with it
+    // (8 KB to 64 KB ahead made no difference; encode_avx2, slower, gained
+    // nothing). The address stays within the text.
+    constexpr std::size_t ahead = 8192 / sizeof(Unit);
     while (i + 32 <= count) {
+        _mm_prefetch(reinterpret_cast<const char*>(units + std::min(i + ahead, count - 1)), _MM_HINT_T0);
         const __m512i w = avx512::words(units + i);
         const __mmask32 not_ascii = _mm512_cmpge_epu16_mask(w, _mm512_set1_epi16(0x80));
         const __mmask32 beyond_two_bytes = _mm512_cmpge_epu16_mask(w, _mm512_set1_epi16(0x800));
