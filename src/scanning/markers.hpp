@@ -182,11 +182,11 @@ template <const PrefixSet& Set>
 namespace quandora::scanning {
 
 // AVX2, chosen at run time where the processor has it: thirty-two positions
-// at a time (sixty-four with AVX-512, the same way), by nibble tables. The heads are put in eight buckets (one bit
-// each). For each of the four offsets there is a table from the low nibble of
-// a byte to the buckets that allow some byte with that low nibble there, and
-// one for the high nibble; a position may be a member when some bucket allows
-// all four of its bytes. Each table lookup is one byte shuffle, so a block
+// at a time (sixty-four with AVX-512, the same way), by nibble tables. The
+// heads are put in eight buckets (one bit each). For each of the four offsets
+// there is a table from the low nibble of a byte to the buckets that allow
+// some byte with that low nibble there, and one for the high nibble; a
+// position may be a member when some bucket allows all four of its bytes. Each table lookup is one byte shuffle, so a block
 // costs about thirty instructions.
 //
 // A bucket allows every combination of the nibbles of its heads, so the
@@ -343,10 +343,10 @@ struct Lanes8 : Lanes16 {
 };
 
 // The same on 64 positions, a whole block, with AVX-512 (BW): its byte
-// shuffle also works within each 128-bit lane, each of which has the table. Where the processor runs a 512-bit
-// instruction as two halves this still takes half the instructions of two
-// 256-bit steps; measured on the fortunes text, the marking alone ran at
-// 1.6 times the speed of Lanes32.
+// shuffle also works within each 128-bit lane, each of which has the table.
+// Where the processor runs a 512-bit instruction as two halves this still
+// takes half the instructions of two 256-bit steps; measured on the fortunes
+// text, the marking alone ran at 1.6 times the speed of Lanes32.
 struct Lanes64 {
     using Vector = __m512i;
     static constexpr std::size_t width = 64;
