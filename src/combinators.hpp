@@ -483,19 +483,13 @@ public:
         const auto byte = static_cast<unsigned char>(rest[0]);
         const std::size_t begin = group_end_[byte];
         const std::size_t end = group_end_[byte + 1];
-        if (rest.size() >= 8) {
-            std::uint64_t head;
-            std::memcpy(&head, rest.data(), 8);
-            for (std::size_t i = begin; i < end; ++i) {
-                const Keyword& keyword = keywords_[i];
-                if (((head ^ keyword.head) & keyword.head_mask) == 0 &&
-                    (keyword.word.size() <= 8 || begins_with_from(8, rest, keyword.word)))
-                    return accept(in, keyword);
-            }
-            return no_match();
+        const std::uint64_t head = head_of(rest);
+        for (std::size_t i = begin; i < end; ++i) {
+            const Keyword& keyword = keywords_[i];
+            if (((head ^ keyword.head) & keyword.head_mask) == 0 &&
+                (keyword.word.size() <= 8 || begins_with_from(8, rest, keyword.word)))
+                return accept(in, keyword);
         }
-        for (std::size_t i = begin; i < end; ++i)
-            if (begins_with(rest, keywords_[i].word)) return accept(in, keywords_[i]);
         return no_match();
     }
 
@@ -513,6 +507,41 @@ public:
     }
 
 private:
+    // The first eight bytes of a rest that is not empty, as they lie in
+    // memory; a shorter rest is padded with zero bytes, read without a byte
+    // past its end. No keyword holds a zero byte, so a keyword longer than
+    // the rest differs from the padding and needs no test of its length.
+    // Short rests are common, as a short message often ends with its phrase
+    // ("festa no sábado"): compared a byte at a time, the keywords of a first
+    // byte took over a quarter of the instructions of such a message's scan.
+    [[gnu::always_inline]] static std::uint64_t head_of(std::string_view rest) {
+        const char* bytes = rest.data();
+        const std::size_t n = rest.size();  // 1 or more
+        if (n >= 8) return utf8::load_eight(bytes);
+        // Two loads that together cover the n bytes, each put where its
+        // bytes lie in the head; where they overlap they hold the same
+        // bytes, so or-ing them is exact.
+        constexpr bool little = std::endian::native == std::endian::little;
+        if (n >= 4) {
+            std::uint32_t first, last;
+            std::memcpy(&first, bytes, 4);
+            std::memcpy(&last, bytes + n - 4, 4);
+            const unsigned last_at = 8 * static_cast<unsigned>(n - 4);  // 0 to 24
+            return little ? first | std::uint64_t{last} << last_at
+                          : std::uint64_t{first} << 32 | std::uint64_t{last} << (32 - last_at);
+        }
+        if (n >= 2) {
+            std::uint16_t first, last;
+            std::memcpy(&first, bytes, 2);
+            std::memcpy(&last, bytes + n - 2, 2);
+            const unsigned last_at = 8 * static_cast<unsigned>(n - 2);  // 0 or 8
+            return little ? first | std::uint64_t{last} << last_at
+                          : std::uint64_t{first} << 48 | std::uint64_t{last} << (48 - last_at);
+        }
+        const std::uint64_t only = static_cast<unsigned char>(bytes[0]);
+        return little ? only : only << 56;
+    }
+
     static Reply<T> accept(Input& in, const Keyword& keyword) {
         in.pos += keyword.word.size();
         return keyword.value;

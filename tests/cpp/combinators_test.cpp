@@ -1,5 +1,7 @@
 // Token rules and combinators: values, and where each leaves the position
 // after success and after failure.
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -338,7 +340,11 @@ void expect_first_match_in_table_order(const c::KeywordRow<T, MaxSpellings> (&ta
             }
         }
         SCOPED_TRACE(input);
-        const auto got = run_rule(rule, input);
+        // A heap block of just the input's size, so that the sanitizer build
+        // sees a read past its end (a short input's head is loaded in pieces).
+        const std::unique_ptr<char[]> exact(new char[input.size()]);
+        std::copy(input.begin(), input.end(), exact.get());
+        const auto got = run_rule(rule, std::string_view(exact.get(), input.size()));
         EXPECT_EQ(got.value, expected);
         EXPECT_EQ(got.pos, expected_pos);
     }
