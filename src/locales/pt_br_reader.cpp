@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -510,32 +511,48 @@ bool ends_as_a_past_verb(const Word& word) {
     return w[n - 1] == 'i' && (w[n - 2] == 'e' || n >= 5);
 }
 
+// The words before a position, the nearest first, each found once: the
+// rules of a count of days walk back over the same words. A word is asked
+// for only after every nearer one, none of them empty (a walk stops at the
+// text's start).
+// Each word is made in place rather than copied: a word is a large value (it
+// has room for a lower case of its own), and a copy took longer than the
+// tests of the word.
+class WordsBack {
+public:
+    static constexpr std::size_t capacity = 7;
+
+    WordsBack(const PartlyFolded& text, std::size_t pos) : text_(text), pos_(pos) {}
+
+    const Neighbour& operator[](std::size_t i) {  // i < capacity
+        for (; found_ <= i; ++found_) {
+            const std::size_t from = found_ == 0 ? pos_ : start_of(text_, words_[found_ - 1]->word);
+            words_[found_].emplace(text_, words::word_before(text_.written, from));
+        }
+        return *words_[i];
+    }
+
+private:
+    const PartlyFolded& text_;
+    std::size_t pos_;
+    std::size_t found_ = 0;
+    std::array<std::optional<Neighbour>, capacity> words_;
+};
+
 // A verb in a past tense among the words just before, in the same clause:
 // "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
 // tell how long something took.
-// `before` is the word just before the phrase.
-// Each word further back is made in place rather than assigned over the one
-// before: a word is a large value (it has room for a lower case of its own),
-// and that copy took longer than the tests of the word.
-bool follows_a_past_verb(const PartlyFolded& text, const Neighbour& before) {
+bool follows_a_past_verb(WordsBack& before) {
     static constexpr WordList clause_openers{{"que", "q", "se"}};
     static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
-    enum class Found { Nothing, PastVerb, ClauseEnd };
-    const auto look_at = [](const Neighbour& word) {
-        if (word.word.empty() || !word.blank_gap) return Found::ClauseEnd;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Neighbour& word = before[i];
+        if (word.word.empty() || !word.blank_gap) return false;
         // The clause ends there: "falou que vem em 2 dias".
-        if (is_one_of(word.word, clause_openers)) return Found::ClauseEnd;
-        if (ends_as_a_past_verb(word.word) || is_one_of(word.word, past_forms)) return Found::PastVerb;
-        return Found::Nothing;
-    };
-    Found found = look_at(before);
-    std::size_t pos = start_of(text, before.word);
-    for (int i = 1; i < 3 && found == Found::Nothing; ++i) {
-        const Neighbour earlier = word_before(text, pos);
-        found = look_at(earlier);
-        pos = start_of(text, earlier.word);
+        if (is_one_of(word.word, clause_openers)) return false;
+        if (ends_as_a_past_verb(word.word) || is_one_of(word.word, past_forms)) return true;
     }
-    return found == Found::PastVerb;
+    return false;
 }
 
 // A count of days that tells how long something took, with the verb in a
@@ -547,18 +564,17 @@ bool follows_a_past_verb(const PartlyFolded& text, const Neighbour& before) {
 // a conjunction or a verb that is no past ("comprei ontem e chega em 3
 // dias", "o carro fica pronto em três dias"), and a hyphen inside a
 // compound word does not end it.
-bool took_that_long(const PartlyFolded& text, std::size_t pos) {
+bool took_that_long(WordsBack& before) {
     static constexpr WordList clause_ends{{
         "que", "q", "se", "e", "ou", "mas", "vai", "vão", "vem", "vêm", "chega", "chegam", "fica", "ficam",
         "sai", "saem", "é", "são", "será", "serão", "está", "estará", "estarão", "termina", "começa",
     }};
-    for (int words = 0; words < 7; ++words) {
-        const Neighbour before = word_before(text, pos);
-        if (before.word.empty()) return false;
-        pos = start_of(text, before.word);
-        if (before.gap == "-") continue;  // the rest of a compound: "guarda-roupa"
-        if (!before.blank_gap || is_one_of(before.word, clause_ends)) return false;
-        if (ends_as_a_past_verb(before.word)) return true;
+    for (std::size_t i = 0; i < WordsBack::capacity; ++i) {
+        const Neighbour& word = before[i];
+        if (word.word.empty()) return false;
+        if (word.gap == "-") continue;  // the rest of a compound: "guarda-roupa"
+        if (!word.blank_gap || is_one_of(word.word, clause_ends)) return false;
+        if (ends_as_a_past_verb(word.word)) return true;
     }
     return false;
 }
@@ -652,15 +668,15 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     }
     if (is_in_any_case(phrase.substr(0, 1), "d")) return true;  // "daqui", which names a day ahead
     // "de 15 em 15 dias": every fortnight.
-    const Neighbour before = word_before(text, start);
-    if (!before.word.empty() && before.word.lower() == Word(text, count).lower()) return false;
+    WordsBack before(text, start);
+    if (!before[0].word.empty() && before[0].word.lower() == Word(text, count).lower()) return false;
     // "em 2 dias úteis" counts working days, which the phrase does not say.
     static constexpr WordList day_count_qualifiers{{"útil", "úteis", "util", "uteis", "após", "apos"}};
     if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     // "em um dia" is how long something takes.
     if (counts_one) return false;
     if (is_a_rate(text, end)) return false;
-    return !follows_a_past_verb(text, before) && !took_that_long(text, start) && !a_time_gone_by_follows(text, end);
+    return !follows_a_past_verb(before) && !took_that_long(before) && !a_time_gone_by_follows(text, end);
 }
 
 // Whether a word stands where a clause begins: nothing before it near
