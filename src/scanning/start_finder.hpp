@@ -89,17 +89,29 @@ private:
     // positions of which are the text's own, that are starts. Every mark is
     // written to the list and kept only if it is a start, so that the test
     // is not followed by a branch on its outcome.
+    //
+    // Only the blocks that hold a mark are visited, found from one word with
+    // a bit for each: in prose about half the blocks hold none, in no order
+    // the processor could foresee, and a test of each block for a mark was a
+    // branch it often guessed wrong. (Taking the first two marks of each
+    // block as there, to spare the loop's end too, was slower: most blocks
+    // that hold a mark hold just one.)
     void list_starts(const unsigned char* window, std::size_t blocks, std::size_t length) {
+        std::uint64_t marked = 0;  // bit b: block b holds a mark
+        for (std::size_t b = 0; b < blocks; ++b) marked |= std::uint64_t{masks_[b] != 0} << b;
         std::size_t count = 0;
-        for (std::size_t b = 0; b < blocks; ++b) {
-            for (std::uint64_t mask = masks_[b]; mask != 0; mask &= mask - 1) {
-                const std::size_t at = 64 * b + static_cast<std::size_t>(std::countr_zero(mask));
+        for (; marked != 0; marked &= marked - 1) {
+            const std::size_t block = static_cast<std::size_t>(std::countr_zero(marked));
+            std::uint64_t mask = masks_[block];
+            do {
+                const std::size_t at = 64 * block + static_cast<std::size_t>(std::countr_zero(mask));
                 if (at >= length) break;
                 const PrefixSet::Kinds kinds = exact.kinds_at(window + at);
                 offsets_[count] = static_cast<std::uint16_t>(at);
                 kinds_[count] = kinds;
                 count += kinds != 0;
-            }
+                mask &= mask - 1;
+            } while (mask != 0);
         }
         count_ = count;
         listed_ = 0;
