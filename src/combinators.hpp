@@ -518,28 +518,25 @@ private:
         const char* bytes = rest.data();
         const std::size_t n = rest.size();  // 1 or more
         if (n >= 8) return utf8::load_eight(bytes);
-        // Two loads that together cover the n bytes, each put where its
-        // bytes lie in the head; where they overlap they hold the same
-        // bytes, so or-ing them is exact.
-        constexpr bool little = std::endian::native == std::endian::little;
-        if (n >= 4) {
-            std::uint32_t first, last;
-            std::memcpy(&first, bytes, 4);
-            std::memcpy(&last, bytes + n - 4, 4);
-            const unsigned last_at = 8 * static_cast<unsigned>(n - 4);  // 0 to 24
-            return little ? first | std::uint64_t{last} << last_at
-                          : std::uint64_t{first} << 32 | std::uint64_t{last} << (32 - last_at);
-        }
-        if (n >= 2) {
-            std::uint16_t first, last;
-            std::memcpy(&first, bytes, 2);
-            std::memcpy(&last, bytes + n - 2, 2);
-            const unsigned last_at = 8 * static_cast<unsigned>(n - 2);  // 0 or 8
-            return little ? first | std::uint64_t{last} << last_at
-                          : std::uint64_t{first} << 48 | std::uint64_t{last} << (48 - last_at);
-        }
-        const std::uint64_t only = static_cast<unsigned char>(bytes[0]);
-        return little ? only : only << 56;
+        if (n >= 4) return covered_by_two<std::uint32_t>(bytes, n);
+        if (n >= 2) return covered_by_two<std::uint16_t>(bytes, n);
+        return covered_by_two<std::uint8_t>(bytes, n);
+    }
+
+    // The n bytes at `bytes` (Word's size to twice that) as the head holds
+    // them, zero bytes after: two loads of a Word, the first and the last,
+    // each shifted to where its bytes lie. Where they overlap they hold the
+    // same bytes, so or-ing them is exact.
+    template <class Word>
+    [[gnu::always_inline]] static std::uint64_t covered_by_two(const char* bytes, std::size_t n) {
+        Word first, last;
+        std::memcpy(&first, bytes, sizeof(Word));
+        std::memcpy(&last, bytes + n - sizeof(Word), sizeof(Word));
+        const auto last_at = static_cast<unsigned>(8 * (n - sizeof(Word)));  // 0 to 8 * (size - 1)
+        if constexpr (std::endian::native == std::endian::little)
+            return std::uint64_t{first} | std::uint64_t{last} << last_at;
+        constexpr unsigned top = 64 - 8 * sizeof(Word);
+        return std::uint64_t{first} << top | std::uint64_t{last} << (top - last_at);
     }
 
     static Reply<T> accept(Input& in, const Keyword& keyword) {
