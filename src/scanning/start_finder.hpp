@@ -97,6 +97,7 @@ private:
     // block as there, to spare the loop's end too, was slower: most blocks
     // that hold a mark hold just one.)
     void list_starts(const unsigned char* window, std::size_t blocks, std::size_t length) {
+        static_assert(max_window_blocks <= 64, "a bit of one word for each block of a window");
         std::uint64_t marked = 0;  // bit b: block b holds a mark
         for (std::size_t b = 0; b < blocks; ++b) marked |= std::uint64_t{masks_[b] != 0} << b;
         std::size_t count = 0;
