@@ -11,8 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "locales/pt_br.hpp"
@@ -526,17 +527,26 @@ public:
 
     const Neighbour& operator[](std::size_t i) {  // i < capacity
         for (; found_ <= i; ++found_) {
-            const std::size_t from = found_ == 0 ? pos_ : start_of(text_, words_[found_ - 1]->word);
-            words_[found_].emplace(text_, words::word_before(text_.written, from));
+            const std::size_t from = found_ == 0 ? pos_ : start_of(text_, slots_[found_ - 1].word.word);
+            std::construct_at(&slots_[found_].word, text_, words::word_before(text_.written, from));
         }
-        return *words_[i];
+        return slots_[i].word;
     }
 
 private:
+    // Room for a word, left as it is until one is made there: an array of
+    // optional words was cleared whole on every count of days, which took
+    // longer than finding the three words most need.
+    union Slot {
+        Slot() {}
+        Neighbour word;
+    };
+    static_assert(std::is_trivially_destructible_v<Neighbour>);
+
     const PartlyFolded& text_;
     std::size_t pos_;
     std::size_t found_ = 0;
-    std::array<std::optional<Neighbour>, capacity> words_;
+    std::array<Slot, capacity> slots_;
 };
 
 // A verb in a past tense among the words just before, in the same clause:
