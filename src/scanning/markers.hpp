@@ -186,8 +186,9 @@ namespace quandora::scanning {
 // heads are put in eight buckets (one bit each). For each of the four offsets
 // there is a table from the low nibble of a byte to the buckets that allow
 // some byte with that low nibble there, and one for the high nibble; a
-// position may be a member when some bucket allows all four of its bytes. Each table lookup is one byte shuffle, so a block
-// costs about thirty instructions.
+// position may be a member when some bucket allows all four of its bytes.
+// Each table lookup is one byte shuffle, so a block costs about thirty
+// instructions.
 //
 // A bucket allows every combination of the nibbles of its heads, so the
 // fewer and the more alike the heads in a bucket, the fewer positions are let
