@@ -503,11 +503,13 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
 
 // Whether a word ends as the first or third person of a verb's past tense
 // does, after a stem of two letters or more ("chegou", "terminei",
-// "escreveu", "partiu"), or in "i" after one of four ("consegui").
+// "escreveu", "partiu"), or in "i" after one of four ("consegui"). "daqui"
+// ends so and is no verb; it is the word that stands most often just before
+// a count of days ahead ("saio daqui em dois dias").
 bool ends_as_a_past_verb(const Word& word) {
     const std::string_view w = word.lower();
     const std::size_t n = w.size();
-    if (n < 4) return false;
+    if (n < 4 || w == "daqui") return false;
     if (w[n - 1] == 'u') return w[n - 2] == 'o' || w[n - 2] == 'e' || w[n - 2] == 'i';
     return w[n - 1] == 'i' && (w[n - 2] == 'e' || n >= 5);
 }
@@ -549,17 +551,23 @@ private:
     std::array<Slot, capacity> slots_;
 };
 
+// Where the clause of a count of days begins, walking back from it: a word
+// that opens a clause, a conjunction, or a verb that is no past ("comprei
+// ontem e chega em 3 dias", "o carro fica pronto em três dias", "o pneu
+// chega em 2 dias"). A past verb further back is in another clause.
+constexpr WordList clause_ends{{
+    "que", "q", "se", "e", "ou", "mas", "vai", "vão", "vem", "vêm", "chega", "chegam", "fica", "ficam",
+    "sai", "saem", "é", "são", "será", "serão", "está", "estará", "estarão", "termina", "começa",
+}};
+
 // A verb in a past tense among the words just before, in the same clause:
 // "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
 // tell how long something took.
 bool follows_a_past_verb(WordsBack& before) {
-    static constexpr WordList clause_openers{{"que", "q", "se"}};
     static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
     for (std::size_t i = 0; i < 3; ++i) {
         const Neighbour& word = before[i];
-        if (word.word.empty() || !word.blank_gap) return false;
-        // The clause ends there: "falou que vem em 2 dias".
-        if (is_one_of(word.word, clause_openers)) return false;
+        if (word.word.empty() || !word.blank_gap || is_one_of(word.word, clause_ends)) return false;
         if (ends_as_a_past_verb(word.word) || is_one_of(word.word, past_forms)) return true;
     }
     return false;
@@ -570,15 +578,10 @@ bool follows_a_past_verb(WordsBack& before) {
 // before an infinitive and its object ("Aprendi a fazer crochê em três
 // dias", "consegui montar o guarda-roupa sozinha em dois dias"). This far
 // back only a finite form counts, not a participle ("Pedidos feitos hoje
-// serão entregues em dois dias" is a day ahead); the clause ends at a mark,
-// a conjunction or a verb that is no past ("comprei ontem e chega em 3
-// dias", "o carro fica pronto em três dias"), and a hyphen inside a
-// compound word does not end it.
+// serão entregues em dois dias" is a day ahead); the clause ends at a mark
+// or at one of clause_ends, and a hyphen inside a compound word does not
+// end it.
 bool took_that_long(WordsBack& before) {
-    static constexpr WordList clause_ends{{
-        "que", "q", "se", "e", "ou", "mas", "vai", "vão", "vem", "vêm", "chega", "chegam", "fica", "ficam",
-        "sai", "saem", "é", "são", "será", "serão", "está", "estará", "estarão", "termina", "começa",
-    }};
     for (std::size_t i = 0; i < WordsBack::capacity; ++i) {
         const Neighbour& word = before[i];
         if (word.word.empty()) return false;

@@ -164,6 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"date ahead", "O carro fica pronto [em tr\xC3\xAAs dias], disse o mec\xC3\xA2nico."},
         ReaderCase{"date ahead", "O t\xC3\xA9" "cnico falou que vem [em 2 dias]."},
         ReaderCase{"date ahead", "A encomenda chega [daqui 15 dias]."},
+        ReaderCase{"date ahead", "Saio daqui [em dois dias]; o pneu chega [em 2 dias]."},
+        ReaderCase{"date ahead", "Comprei e chega [em 3 dias]."},
 
         // Identifiers are one word.
         ReaderCase{"identifier", "connect to smtp.hostname.dom:587 failed"},
