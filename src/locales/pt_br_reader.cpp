@@ -91,8 +91,22 @@ struct Neighbour {
 Neighbour word_before(const PartlyFolded& text, std::size_t pos) {
     return {text, words::word_before(text.written, pos)};
 }
+// Whether a word begins with a capital: an ASCII one or a Latin-1 one.
+bool begins_with_capital(std::string_view word) {
+    const auto* p = reinterpret_cast<const unsigned char*>(word.data());
+    const std::size_t first = !word.empty() && p[0] == scanning::letter_case::latin1_lead ? 1 : 0;
+    return first < word.size() && scanning::letter_case::is_upper_byte(p, first);
+}
+
+// A line that begins with a capital begins a sentence, a message or an item
+// of its own ("Vamos ter reunião na segunda\nTenho que sair"): where a
+// sentence of wrapped text goes on to the next line, it goes on in lower
+// case. So the word after such a line break is no word the phrase's
+// sentence goes on with.
 Neighbour word_after(const PartlyFolded& text, std::size_t pos) {
-    return {text, words::word_after(text.written, pos)};
+    Neighbour after{text, words::word_after(text.written, pos)};
+    if (after.space_gap && !after.blank_gap && begins_with_capital(after.word.written())) after.space_gap = false;
+    return after;
 }
 
 // A list of words in lower case, ordered by length, so that a word is

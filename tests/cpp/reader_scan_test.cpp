@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ordinal", "Conforme a cl\xC3\xA1usula quinta do contrato."},
         ReaderCase{"ordinal", "Da segunda a quarta letra (rwx), da quinta a s\xC3\xA9tima (r-x)."},
         ReaderCase{"ordinal", "Muitos micros n\xC3\xA3o t\xC3\xAAm a segunda\n    porta paralela."},
+        ReaderCase{"line of its own", "Vamos ter reuni\xC3\xA3o na [segunda]\nTenho que sair cedo [hoje]\nOk"},
         ReaderCase{"ordinal", "Ent\xC3\xA3o, uma estrela de sexta magnitude \xC3\xA9 100 vezes mais p\xC3\xA1lida."},
         ReaderCase{"in parentheses", "Carrega  a  (quarta) tabela \"defin\xC3\xADvel pelo usu\xC3\xA1rio\" no kernel."},
         ReaderCase{"in parentheses", "Reuni\xC3\xA3o dia 20 ([quinta]) \xC3\xA0s 9."},
