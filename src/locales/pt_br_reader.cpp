@@ -362,14 +362,27 @@ bool tells_a_time(const PartlyFolded& text, const Neighbour& after) {
     return false;
 }
 
+// Whether a gap is a dash alone, a hyphen or an en dash, with or without
+// blanks around it: the dash of a range, "seg-sex", "ter – qui".
+bool is_a_dash(std::string_view gap) {
+    const std::size_t from = gap.find_first_not_of(" \t");
+    const std::size_t to = gap.find_last_not_of(" \t");
+    if (from == std::string_view::npos) return false;
+    const std::string_view dash = gap.substr(from, to + 1 - from);
+    return dash == "-" || dash == "\xE2\x80\x93";
+}
+
 // Whether `next`, a neighbour on one side, joins a weekday to this one as in
-// a list: a weekday itself after "/" or ",", or a list word ("a", "e", "ou")
-// with a weekday past it, which `past` finds.
+// a list: a weekday itself after "/" or ",", or after the dash of a range
+// ("seg-sex 8h-18h"; "feira" there is the rest of a name), or a list word
+// ("a", "e", "ou") with a weekday past it, which `past` finds.
 template <class Past>
 bool joins_a_weekday(const Neighbour& next, Past past) {
     if (next.word.empty()) return false;
     const char mark = first_mark(next.gap);
     if (mark == '/' || mark == ',') return is_weekday_word(next.word);
+    if ((mark == '-' || mark == '\xE2') && is_a_dash(next.gap))
+        return is_weekday_word(next.word) && !is(next.word, "feira");
     return next.blank_gap && is_one_of(next.word, list_words) && is_weekday_word(past(next.word));
 }
 

@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"list", "Aulas de ingl\xC3\xAAs [ter]/[qui], sala 3."},
         ReaderCase{"list", "FUNCIONAMENTO: [SEG] A [SEX], DAS 9H \xC3\x80S 18H"},
         ReaderCase{"list", "d\xC3\xA1 pra ser [ter] ou [qua]?"},
+        ReaderCase{"range", "Hor\xC3\xA1rio: [seg]-[sex] 8h-18h, [SEG] \xE2\x80\x93 [SEX] no ver\xC3\xA3o; ter-lhe-ia dito, qui-quadrado"},
         ReaderCase{"schedule", "Escala:\n[Seg]: Ana\n[Ter]: Bruno\n[Qua] - livre"},
         ReaderCase{"own stop", "Plant\xC3\xA3o at\xC3\xA9 [ter.], depois s\xC3\xB3 na outra semana."},
         ReaderCase{"own stop", "Atendimento [seg.] a [sex.] das 8h \xC3\xA0s 17h."},
