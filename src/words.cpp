@@ -40,10 +40,9 @@ bool decoded_word_character_before(std::string_view text, std::size_t pos) {
 }
 
 // The walks below take an ASCII byte as the character it is, without
-// decoding: the rules walk over a few words around each phrase they judge,
-// and most of their characters are ASCII.
+// decoding, as the inline ones do.
 
-Neighbour word_before(std::string_view text, std::size_t pos) {
+Neighbour detail::word_before_slowly(std::string_view text, std::size_t pos) {
     const char* const p = text.data();
     std::size_t end = pos;
     while (end > 0 && pos - end <= max_gap && !word_character_before(text, end)) --end;
@@ -66,7 +65,7 @@ Neighbour word_before(std::string_view text, std::size_t pos) {
     return {{p + start, end - start}, {p + end, pos - end}};
 }
 
-Neighbour word_after(std::string_view text, std::size_t pos) {
+Neighbour detail::word_after_slowly(std::string_view text, std::size_t pos) {
     const std::size_t size = text.size();
     std::size_t start = pos;
     while (start < size && start - pos <= max_gap) {

@@ -2,6 +2,7 @@
 // words.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -110,8 +111,13 @@ struct Neighbour {
 // last or first bytes), is as good as none to a reader's rules.
 inline constexpr std::size_t max_gap = 24;
 inline constexpr std::size_t max_word = 32;
-Neighbour word_before(std::string_view text, std::size_t pos);
-Neighbour word_after(std::string_view text, std::size_t pos);
+
+namespace detail {
+// The walks of word_before and word_after for any text; those two walk over
+// ASCII themselves and leave a byte past it to these.
+Neighbour word_before_slowly(std::string_view text, std::size_t pos);
+Neighbour word_after_slowly(std::string_view text, std::size_t pos);
+}  // namespace detail
 
 // A short word next to a position, with blanks alone (spaces, tabs) between
 // them, in lower case (letter_case.hpp): the question a reader's rules ask
@@ -179,6 +185,71 @@ inline std::size_t start_after_blanks(std::string_view text, std::size_t pos) {
 }
 
 }  // namespace detail
+
+// Inline, over ASCII and the two-byte characters U+00C0-U+00FF, the bytes
+// of most words of Portuguese: a rule walks over several words around each
+// phrase it judges, and a call for each, with the two views handed back
+// through memory, cost as much as the walk. A character these do not know is
+// left to the full walks, from the start.
+inline Neighbour word_before(std::string_view text, std::size_t pos) {
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
+    // The gap: at most max_gap bytes, so a word must end at `stop` + 1 or later.
+    const std::size_t stop = pos > max_gap ? pos - max_gap - 1 : 0;
+    std::size_t end = pos;
+    for (; end > stop; --end) {
+        if (p[end - 1] < 0x80) {
+            if (ascii_word_characters[p[end - 1]]) break;
+            continue;
+        }
+        // A word that ends in a Latin-1 letter ends here; the rest is theirs.
+        if (end >= 2 && detail::known_pair(p[end - 2], p[end - 1]) == 2) break;
+        return detail::word_before_slowly(text, pos);
+    }
+    if (end == stop) return {{}, {text.data() + end, pos - end}};
+    // A character is stepped over whole once it begins past `floor`, as the
+    // full walk does: the word may be a byte longer than max_word.
+    const std::size_t floor = end > max_word ? end - max_word : 0;
+    std::size_t start = end;
+    while (start > floor) {
+        const unsigned char last = p[start - 1];
+        const int size = last < 0x80 ? detail::known_ascii(last)
+                         : start >= 2 ? detail::known_pair(p[start - 2], last)
+                                      : -1;
+        if (size < 0) return detail::word_before_slowly(text, pos);
+        if (size == 0) break;
+        start -= static_cast<std::size_t>(size);
+    }
+    return {{text.data() + start, end - start}, {text.data() + end, pos - end}};
+}
+
+inline Neighbour word_after(std::string_view text, std::size_t pos) {
+    const auto* const p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    // The gap: at most max_gap bytes, so a word must begin before `stop`.
+    const std::size_t stop = std::min(size, pos + max_gap + 1);
+    std::size_t start = pos;
+    for (; start < stop; ++start) {
+        if (p[start] < 0x80) {
+            if (ascii_word_characters[p[start]]) break;
+            continue;
+        }
+        if (start + 1 < size && detail::known_pair(p[start], p[start + 1]) == 2) break;
+        return detail::word_after_slowly(text, pos);
+    }
+    if (start == stop) return {{}, {text.data() + pos, start - pos}};
+    const std::size_t ceiling = std::min(size, start + max_word);
+    std::size_t end = start;
+    while (end < ceiling) {
+        const unsigned char lead = p[end];
+        const int size_of = lead < 0x80       ? detail::known_ascii(lead)
+                            : end + 1 < size ? detail::known_pair(lead, p[end + 1])
+                                             : -1;
+        if (size_of < 0) return detail::word_after_slowly(text, pos);
+        if (size_of == 0) break;
+        end += static_cast<std::size_t>(size_of);
+    }
+    return {{text.data() + start, end - start}, {text.data() + pos, start - pos}};
+}
 
 // The last byte of the word short_word_before finds, and the first byte of
 // the one short_word_after finds, when there is one; 0 (no word character)

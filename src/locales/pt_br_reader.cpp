@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -541,43 +540,6 @@ bool ends_as_a_past_verb(const Word& word) {
     return w[n - 1] == 'i' && (w[n - 2] == 'e' || n >= 5);
 }
 
-// The words before a position, the nearest first, each found once: the
-// rules of a count of days walk back over the same words. A word is asked
-// for only after every nearer one, none of them empty (a walk stops at the
-// text's start).
-// Each word is made in place rather than copied: a word is a large value (it
-// has room for a lower case of its own), and a copy took longer than the
-// tests of the word.
-class WordsBack {
-public:
-    static constexpr std::size_t capacity = 7;
-
-    WordsBack(const PartlyFolded& text, std::size_t pos) : text_(text), pos_(pos) {}
-
-    const Neighbour& operator[](std::size_t i) {  // i < capacity
-        for (; found_ <= i; ++found_) {
-            const std::size_t from = found_ == 0 ? pos_ : start_of(text_, slots_[found_ - 1].word.word);
-            std::construct_at(&slots_[found_].word, text_, words::word_before(text_.written, from));
-        }
-        return slots_[i].word;
-    }
-
-private:
-    // Room for a word, left as it is until one is made there: an array of
-    // optional words was cleared whole on every count of days, which took
-    // longer than finding the three words most need.
-    union Slot {
-        Slot() {}
-        Neighbour word;
-    };
-    static_assert(std::is_trivially_destructible_v<Neighbour>);
-
-    const PartlyFolded& text_;
-    std::size_t pos_;
-    std::size_t found_ = 0;
-    std::array<Slot, capacity> slots_;
-};
-
 // Where the clause of a count of days begins, walking back from it: a word
 // that opens a clause, a conjunction, or a verb that is no past ("comprei
 // ontem e chega em 3 dias", "o carro fica pronto em três dias", "o pneu
@@ -587,34 +549,47 @@ constexpr WordList clause_ends{{
     "sai", "saem", "é", "são", "será", "serão", "está", "estará", "estarão", "termina", "começa",
 }};
 
-// A verb in a past tense among the words just before, in the same clause:
-// "chegou em dois dias", "terminei em 5 dias", "fez o mundo em sete dias"
-// tell how long something took.
-bool follows_a_past_verb(WordsBack& before) {
-    static constexpr WordList past_forms{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const Neighbour& word = before[i];
-        if (word.word.empty() || !word.blank_gap || is_one_of(word.word, clause_ends)) return false;
-        if (ends_as_a_past_verb(word.word) || is_one_of(word.word, past_forms)) return true;
-    }
-    return false;
+// Whether a word written so may end as a past verb does (ends_as_a_past_verb),
+// by its last byte: "u" or "i" in either case.
+bool may_end_as_a_past_verb(std::string_view written) {
+    const char last = written.back();
+    return last == 'u' || last == 'i' || last == 'U' || last == 'I';
 }
 
-// A count of days that tells how long something took, with the verb in a
-// past tense further back in its clause than follows_a_past_verb looks:
-// before an infinitive and its object ("Aprendi a fazer crochê em três
-// dias", "consegui montar o guarda-roupa sozinha em dois dias"). This far
-// back only a finite form counts, not a participle ("Pedidos feitos hoje
-// serão entregues em dois dias" is a day ahead); the clause ends at a mark
-// or at one of clause_ends, and a hyphen inside a compound word does not
-// end it.
-bool took_that_long(WordsBack& before) {
-    for (std::size_t i = 0; i < WordsBack::capacity; ++i) {
-        const Neighbour& word = before[i];
+// A verb in a past tense before a count of days, in its clause, that tells
+// how long something took: just before it, within three words ("chegou em
+// dois dias", "terminei em 5 dias", "fez o mundo em sete dias", "Roma não
+// foi feita em um dia"), or further back, before an infinitive and its
+// object ("Aprendi a fazer crochê em três dias", "consegui montar o
+// guarda-roupa sozinha em dois dias"). Further back, or past a hyphen, only
+// a finite form counts, not a participle ("Pedidos feitos hoje serão
+// entregues em dois dias" is a day ahead). The clause ends at a mark or at
+// one of clause_ends; a hyphen inside a compound word does not end it, and
+// the word before it is not looked at.
+// `word` is the word just before the count. The walk sees the words as
+// written, and folds one only where its first and last bytes let it be a
+// word it looks for: most words are none, and a walk goes over seven.
+bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
+    static constexpr WordList participles{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
+    static constexpr std::size_t near = 3, reach = 7;
+    bool past_a_hyphen = false;
+    for (std::size_t i = 0; i < reach; ++i) {
+        if (i > 0) word = words::word_before(text.written, static_cast<std::size_t>(word.word.data() - text.written.data()));
         if (word.word.empty()) return false;
-        if (word.gap == "-") continue;  // the rest of a compound: "guarda-roupa"
-        if (!word.blank_gap || is_one_of(word.word, clause_ends)) return false;
-        if (ends_as_a_past_verb(word.word)) return true;
+        if (word.gap == "-") {  // the rest of a compound: "guarda-roupa"
+            past_a_hyphen = true;
+            continue;
+        }
+        if (!is_blank_gap(word.gap)) return false;
+        const auto first = static_cast<unsigned char>(word.word.front());
+        const auto last = static_cast<unsigned char>(word.word.back());
+        const bool may_end_the_clause = clause_ends.may_begin_with(first) && clause_ends.may_end_with(last);
+        const bool may_be_a_participle =
+            i < near && !past_a_hyphen && participles.may_begin_with(first) && participles.may_end_with(last);
+        if (!may_end_the_clause && !may_be_a_participle && !may_end_as_a_past_verb(word.word)) continue;
+        const Word folded(text, word.word);
+        if (is_one_of(folded, clause_ends)) return false;
+        if (ends_as_a_past_verb(folded) || (may_be_a_participle && is_one_of(folded, participles))) return true;
     }
     return false;
 }
@@ -622,18 +597,20 @@ bool took_that_long(WordsBack& before) {
 // A time gone by after the count, in the same clause: "conseguimos entregar
 // em três dias da última vez", "entreguei em 2 dias na semana passada". The
 // count is how long it took then, whatever the verb's form ("conseguimos"
-// is a present as well as a past).
+// is a present as well as a past). As above, a word is folded only where
+// its first byte lets it be one of those looked for.
 bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t pos) {
     static constexpr WordList gone_by{{"passada", "passado", "passadas", "passados"}};
     static constexpr WordList last{{"última", "ultima"}};
     for (int words = 0; words < 4; ++words) {
-        const Neighbour after = word_after(text, pos);
-        if (after.word.empty() || !after.blank_gap) return false;
-        if (is_one_of(after.word, gone_by)) return true;
-        pos = end_of(text, after.word);
-        if (is_one_of(after.word, last)) {
-            const Neighbour next = word_after(text, pos);
-            return next.blank_gap && is(next.word, "vez");
+        const words::Neighbour after = words::word_after(text.written, pos);
+        if (after.word.empty() || !is_blank_gap(after.gap)) return false;
+        pos = static_cast<std::size_t>(after.word.data() + after.word.size() - text.written.data());
+        const auto first = static_cast<unsigned char>(after.word.front());
+        if (gone_by.may_begin_with(first) && is_one_of(Word(text, after.word), gone_by)) return true;
+        if (last.may_begin_with(first) && is_one_of(Word(text, after.word), last)) {
+            const words::Neighbour next = words::word_after(text.written, pos);
+            return is_blank_gap(next.gap) && is(Word(text, next.word), "vez");
         }
     }
     return false;
@@ -708,15 +685,17 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     }
     if (is_in_any_case(phrase.substr(0, 1), "d")) return true;  // "daqui", which names a day ahead
     // "de 15 em 15 dias": every fortnight.
-    WordsBack before(text, start);
-    if (!before[0].word.empty() && before[0].word.lower() == Word(text, count).lower()) return false;
+    const words::Neighbour before = words::word_before(text.written, start);
+    if (before.word.size() == count.size() && !before.word.empty() &&
+        Word(text, before.word).lower() == Word(text, count).lower())
+        return false;
     // "em 2 dias úteis" counts working days, which the phrase does not say.
     static constexpr WordList day_count_qualifiers{{"útil", "úteis", "util", "uteis", "após", "apos"}};
     if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     // "em um dia" is how long something takes.
     if (counts_one) return false;
     if (is_a_rate(text, end)) return false;
-    return !follows_a_past_verb(before) && !took_that_long(before) && !a_time_gone_by_follows(text, end);
+    return !took_that_long(text, before) && !a_time_gone_by_follows(text, end);
 }
 
 // Whether a word stands where a clause begins: nothing before it near

@@ -232,6 +232,39 @@ TEST(ShortWords, AreTheFullWalksFoldedWhereShort) {
     }
 }
 
+// The walks over ASCII give what the full walks give, and leave the rest to
+// them: at every position of texts with words and gaps at and past their
+// limits, a character past ASCII in a word or a gap, and either end.
+TEST(NeighbourWords, WalkOverAsciiAsTheFullWalksDo) {
+    const std::string long_gap(words::max_gap, ' ');
+    const std::string long_word(words::max_word, 'x');
+    for (const std::string& text : std::initializer_list<std::string>{
+             "em 2 dias, na semana passada; ok",
+             "a" + long_gap + "b" + long_gap + " c " + long_word + " " + long_word + "y d",
+             long_word + "z",
+             // Latin-1 letters, as the walks know them, across the limit of a word's length.
+             "a\xC3\xA7" + long_word.substr(2) + "\xC3\xA3o \xC3\xA3" + long_word.substr(1) + " x\xC3\xA9",
+             "\xC3\xC3\xA3 \xC3\x97\xC3\xA0 \xC3\xB7" "a \xA3" "b \xC3\x97 e \xC3\xB7 \xC3",
+             "s\xC3\xA1" "b e dom \xE2\x80\x94 fim; a\xCC\x81 \xC3\x97x \xC2\xA0 ter",
+             "\xC3",
+             ""}) {
+        for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+            const words::Neighbour before = words::word_before(text, pos);
+            const words::Neighbour before_slowly = words::detail::word_before_slowly(text, pos);
+            EXPECT_EQ(before.word.data(), before_slowly.word.data()) << pos;
+            EXPECT_EQ(before.word.size(), before_slowly.word.size()) << pos;
+            EXPECT_EQ(before.gap.data(), before_slowly.gap.data()) << pos;
+            EXPECT_EQ(before.gap.size(), before_slowly.gap.size()) << pos;
+            const words::Neighbour after = words::word_after(text, pos);
+            const words::Neighbour after_slowly = words::detail::word_after_slowly(text, pos);
+            EXPECT_EQ(after.word.data(), after_slowly.word.data()) << pos;
+            EXPECT_EQ(after.word.size(), after_slowly.word.size()) << pos;
+            EXPECT_EQ(after.gap.data(), after_slowly.gap.data()) << pos;
+            EXPECT_EQ(after.gap.size(), after_slowly.gap.size()) << pos;
+        }
+    }
+}
+
 // Reader mode asks whether a phrase is written as the scan read it, in lower
 // case, by comparing it with its folded copy in loads of several bytes: a
 // difference at any byte of a phrase of any length must show.
