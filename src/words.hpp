@@ -114,7 +114,8 @@ inline constexpr std::size_t max_word = 32;
 
 namespace detail {
 // The walks of word_before and word_after for any text; those two walk over
-// ASCII themselves and leave a byte past it to these.
+// ASCII and the Latin-1 letters themselves and leave any other character to
+// these.
 Neighbour word_before_slowly(std::string_view text, std::size_t pos);
 Neighbour word_after_slowly(std::string_view text, std::size_t pos);
 }  // namespace detail

@@ -326,6 +326,8 @@ constexpr WordList sentence_words_after_a_day{{
     "estamos", "estarei", "estará", "estaremos", "não", "nao", "eu", "ele", "ela", "nós", "você", "voce",
     "vc", "gente", "já", "ja", "ainda", "também", "tambem", "só", "so", "lá", "então", "entao", "me",
     "te", "começa", "termina", "acaba", "abre", "fecha", "volta", "chega", "sai", "fica", "tô", "to",
+    "eles", "elas", "vocês", "voces", "vcs", "nos", "lhe", "o", "os", "com", "pro", "mas", "porque", "pois",
+    "quando", "mesmo", "inteira", "dia", "próxima", "proxima",
 }};
 
 // ---- the rules --------------------------------------------------------------
@@ -453,6 +455,20 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
     return !before.word.empty() && begins_with_digit(before.word) && first_mark(before.gap) == '|';
 }
 
+// Whether a word after a weekday's name may be a noun that the name counts
+// as an ordinal: no number, no word that follows a day, no weekday or time
+// of day, and not the verb, pronoun or adverb that a sentence goes on with
+// after a day, known as one or by a verb's ending ("na sexta eu te devolvo",
+// "essa sexta vou", "esta quinta não tem", "esta segunda chegou").
+bool may_be_a_noun(const Word& word) {
+    if (begins_with_digit(word) || is_one_of(word, day_followers) || is_weekday_word(word) ||
+        is_one_of(word, times_of_day) || is_one_of(word, sentence_words_after_a_day))
+        return false;
+    return !ends_in(word, {"ou", "eu", "iu", "ei", "amos", "emos", "imos", "ará", "erá", "irá", "arei", "erei",
+                           "irei", "aremos", "eremos", "iremos"},
+                    2);
+}
+
 // Whether a word stands alone in parentheses, between the words before and
 // after it: "a (quarta) tabela".
 bool in_parentheses(const Neighbour& before, const Neighbour& after) {
@@ -473,7 +489,7 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
     const bool word_precedes = !before.word.empty() && (parenthesised || before.space_gap);
     if (word_precedes && is_one_of(before.word, numbered_nouns)) return true;
     return word_precedes && is_one_of(before.word, feminine_determiners) && noun_follows &&
-           !begins_with_digit(after.word) && !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
+           may_be_a_noun(after.word);
 }
 
 // An ordinal before a weekday after an article counts that weekday in the
@@ -708,19 +724,9 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
 }
 
 // Whether the word after an ordinal weekday is a noun that it counts: a word
-// after blanks (or one line break of wrapped text) that is no number, no
-// word that follows a day, no weekday or time of day, and not the verb,
-// pronoun or adverb that a sentence goes on with after a day, known as one
-// or by a verb's ending ("essa sexta vou", "esta quinta não tem", "esta
-// segunda chegou").
+// after blanks (or one line break of wrapped text) that may be a noun.
 bool counts_a_noun_after(const Neighbour& after) {
-    if (after.word.empty() || !after.space_gap || begins_with_digit(after.word)) return false;
-    if (is_one_of(after.word, day_followers) || is_weekday_word(after.word) ||
-        is_one_of(after.word, times_of_day) || is_one_of(after.word, sentence_words_after_a_day))
-        return false;
-    return !ends_in(after.word, {"ou", "eu", "iu", "ei", "amos", "emos", "imos", "ará", "erá", "irá", "arei",
-                                 "erei", "irei", "aremos", "eremos", "iremos"},
-                    2);
+    return !after.word.empty() && after.space_gap && may_be_a_noun(after.word);
 }
 
 // An ordinal that goes on with a series begun just before it, in the lines
@@ -777,8 +783,7 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
     const char mark_after = first_mark(after.gap);
     const bool opens_an_item =
         !after_article && (mark_after == ',' || mark_after == ':') && opens_a_clause(text, ordinal);
-    const bool noun_follows = !after.word.empty() && after.space_gap && !begins_with_digit(after.word) &&
-                              !is_one_of(after.word, day_followers) && !is_weekday_word(after.word);
+    const bool noun_follows = counts_a_noun_after(after);
     if (!after_article && !opens_an_item && !noun_follows) return false;
     static constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
     const bool names_it_again = after_article && !noun_follows && is_one_of(before.word, plain_articles);

@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ordinal", "Conforme a cl\xC3\xA1usula quinta do contrato."},
         ReaderCase{"ordinal", "Da segunda a quarta letra (rwx), da quinta a s\xC3\xA9tima (r-x)."},
         ReaderCase{"ordinal", "Muitos micros n\xC3\xA3o t\xC3\xAAm a segunda\n    porta paralela."},
+        ReaderCase{"day before the sentence's words",
+                   "Na [sexta] eu te devolvo; na [ter\xC3\xA7" "a] tem feira; n\xC3\xA3o vou na [quarta] porque chove; "
+                   "a entrega \xC3\xA9 na [sexta] dia 17; passei a [quinta] inteira l\xC3\xA1. A [sexta] vai ser corrida."},
+        ReaderCase{"day before the sentence's words", "Card\xC3\xA1pio:\n[Quarta] tem peixe\n[Quinta] tem lasanha\n[Sexta] tem pizza"},
+        ReaderCase{"day before the sentence's words", "Bia: [sexta] eu vou\nCaio: [sexta] eu n\xC3\xA3o posso"},
         ReaderCase{"line of its own", "Vamos ter reuni\xC3\xA3o na [segunda]\nTenho que sair cedo [hoje]\nOk"},
         ReaderCase{"ordinal", "Ent\xC3\xA3o, uma estrela de sexta magnitude \xC3\xA9 100 vezes mais p\xC3\xA1lida."},
         ReaderCase{"in parentheses", "Carrega  a  (quarta) tabela \"defin\xC3\xADvel pelo usu\xC3\xA1rio\" no kernel."},
