@@ -577,16 +577,19 @@ bool may_end_as_a_past_verb(std::string_view written) {
 // dois dias", "terminei em 5 dias", "fez o mundo em sete dias", "Roma não
 // foi feita em um dia"), or further back, before an infinitive and its
 // object ("Aprendi a fazer crochê em três dias", "consegui montar o
-// guarda-roupa sozinha em dois dias"). Further back, or past a hyphen, only
-// a finite form counts, not a participle ("Pedidos feitos hoje serão
-// entregues em dois dias" is a day ahead). The clause ends at a mark or at
+// guarda-roupa sozinha em dois dias", "Li o livro inteiro em dois dias").
+// Further back, or past a hyphen, only a finite form counts, not a
+// participle ("Pedidos feitos hoje serão entregues em dois dias" is a day
+// ahead). The clause ends at a mark or at
 // one of clause_ends; a hyphen inside a compound word does not end it, and
 // the word before it is not looked at.
 // `word` is the word just before the count. The walk sees the words as
 // written, and folds one only where its first and last bytes let it be a
 // word it looks for: most words are none, and a walk goes over seven.
 bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
-    static constexpr WordList participles{{"li", "fiz", "fez", "feita", "feito", "feitas", "feitos"}};
+    // The past forms that ends_as_a_past_verb does not know, finite and not.
+    static constexpr WordList finite_forms{{"li", "fiz", "fez"}};
+    static constexpr WordList participles{{"feita", "feito", "feitas", "feitos"}};
     static constexpr std::size_t near = 3, reach = 7;
     bool past_a_hyphen = false;
     for (std::size_t i = 0; i < reach; ++i) {
@@ -602,10 +605,14 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
         const bool may_end_the_clause = clause_ends.may_begin_with(first) && clause_ends.may_end_with(last);
         const bool may_be_a_participle =
             i < near && !past_a_hyphen && participles.may_begin_with(first) && participles.may_end_with(last);
-        if (!may_end_the_clause && !may_be_a_participle && !may_end_as_a_past_verb(word.word)) continue;
+        const bool may_be_finite = may_end_as_a_past_verb(word.word) ||
+                                   (finite_forms.may_begin_with(first) && finite_forms.may_end_with(last));
+        if (!may_end_the_clause && !may_be_a_participle && !may_be_finite) continue;
         const Word folded(text, word.word);
         if (is_one_of(folded, clause_ends)) return false;
-        if (ends_as_a_past_verb(folded) || (may_be_a_participle && is_one_of(folded, participles))) return true;
+        if (ends_as_a_past_verb(folded) || is_one_of(folded, finite_forms) ||
+            (may_be_a_participle && is_one_of(folded, participles)))
+            return true;
     }
     return false;
 }
@@ -644,9 +651,10 @@ bool is_a_rate(const PartlyFolded& text, std::size_t end) {
 }
 
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
-    // "o amanhã", "no amanhã", "o hoje": the future, the present. The word
-    // before is found once, also for "nos dias de hoje" below.
-    static constexpr WordList determiners_or_de{{"o", "no", "do", "pelo", "ao", "de"}};
+    // "o amanhã", "no amanhã", "um amanhã", "o hoje": the future, the
+    // present. The word before is found once, also for "nos dias de hoje"
+    // below.
+    static constexpr WordList determiners_or_de{{"o", "no", "do", "pelo", "ao", "um", "de"}};
     const words::ShortWord before = determiners_or_de.may_end_with(words::byte_before_blanks(text.written, start))
                                         ? words::short_word_before(text.written, start, determiners_or_de.longest())
                                         : words::ShortWord{};

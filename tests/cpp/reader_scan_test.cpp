@@ -153,9 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"nowadays", "HOJE EM DIA, COM TANTOS GOLPES, CUIDADO."},
         ReaderCase{"nowadays", "Nos dias de hoje tudo muda."},
         ReaderCase{"noun", "O amanh\xC3\xA3 a Deus pertence; [depois de amanh\xC3\xA3] eu vou."},
+        ReaderCase{"noun", "Vamos construir um amanh\xC3\xA3 melhor; [amanh\xC3\xA3] a gente come\xC3\xA7" "a."},
 
         // A count of days that is a duration.
         ReaderCase{"duration", "Li o livro inteiro em um dia."},
+        ReaderCase{"duration", "Li o livro inteiro em dois dias; fiz a mudan\xC3\xA7" "a toda sozinho em tr\xC3\xAAs dias."},
         ReaderCase{"duration", "A entrega chegou em dois dias."},
         ReaderCase{"duration", "Roma n\xC3\xA3o foi feita em um dia."},
         ReaderCase{"duration", "Recebemos de 15 em 15 dias."},
