@@ -68,6 +68,9 @@ inline bool ends_at_word_end(std::string_view text, std::size_t end) {
 // runs on through '_', and through a '.' that has a word character on each
 // side, so that smtp.hostname.dom and tel_dom_fmt hold no weekday, while the
 // full stop that ends an abbreviation ("dom.") or a sentence ends the word.
+// An address is one word too, on both sides of its '@' ("sabado@clube.com",
+// "ana@sexta.net"), and so are a handle ("@hoje") and a command's option
+// ("--hoje").
 
 // Whether what begins at `pos` is joined to the word before it, and what
 // ends at `end` to the word after it, as the parts of an identifier are.
@@ -75,7 +78,8 @@ inline bool ends_at_word_end(std::string_view text, std::size_t end) {
 inline bool joined_to_word_before(std::string_view text, std::size_t pos) {
     if (pos == 0) return false;
     const char before = text[pos - 1];
-    return before == '_' || (before == '.' && word_character_before(text, pos - 1));
+    if (before == '-') return pos >= 2 && text[pos - 2] == '-' && !word_character_before(text, pos - 2);
+    return before == '_' || before == '@' || (before == '.' && word_character_before(text, pos - 1));
 }
 
 inline bool joined_to_word_after(std::string_view text, std::size_t end) {
@@ -84,7 +88,8 @@ inline bool joined_to_word_after(std::string_view text, std::size_t end) {
     // A full stop continues the word when a word character stands on both
     // sides: the one inside the phrase ("dom" in "smtp.hostname.dom.br") or
     // the phrase's own stop ("dom." in "dom.br").
-    return after == '_' || (after == '.' && word_character_before(text, end) && word_character_at(text, end + 1));
+    return after == '_' || ((after == '.' || after == '@') && word_character_before(text, end) &&
+                            word_character_at(text, end + 1));
 }
 
 // Whether a reader's word begins at `pos`.

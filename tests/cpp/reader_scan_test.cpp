@@ -180,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"identifier", "connect to smtp.hostname.dom:587 failed"},
         ReaderCase{"identifier", "a vari\xC3\xA1vel tel_dom_fmt e sex2 e DIAS_SEG"},
         ReaderCase{"identifier", "rotacionados: app-2024-05-12-dom.log.gz"},
+        ReaderCase{"identifier", "Mande para sabado@clube.com.br ou ana@sexta.net, siga @hoje; use --hoje. [Hoje] -- ou [amanh\xC3\xA3]."},
         ReaderCase{"identifier", "ldap.qua.intranet caiu; backup_dom.sh falhou [dom.]"},
 
         // Capitals: as at a sentence start, in a title or in a notice.
