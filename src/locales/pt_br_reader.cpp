@@ -247,6 +247,18 @@ bool in_latin(const Word& weekday, const Neighbour& before, const Neighbour& aft
                                   (after.blank_gap && is(after.word, "non")));
 }
 
+// "dom" after a masculine article, possessive or demonstrative is a gift, a
+// talent: "é um dom.", "esse é meu dom: dormir". A day takes a preposition
+// there ("no dom.", "ao dom.").
+bool names_a_gift(const Word& weekday, const Neighbour& before) {
+    static constexpr WordList masculine_determiners{{
+        "o", "um", "meu", "seu", "teu", "nosso", "vosso", "esse", "este", "aquele", "num", "dum", "pelo",
+        "próprio", "proprio", "grande", "belo", "verdadeiro",
+    }};
+    return (is(weekday, "dom") || is(weekday, "dom.")) && before.blank_gap &&
+           is_one_of(before.word, masculine_determiners);
+}
+
 // Weekday names that are also the feminine ordinals.
 constexpr WordList ordinal_weekdays{{"segunda", "terça", "terca", "quarta", "quinta", "sexta"}};
 
@@ -929,13 +941,13 @@ bool after_a_demonstrative(const PartlyFolded& text, const Neighbour& before, co
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
     // A phrase of more words ("esta sexta", "segunda feira") is a date
     // unless it is a demonstrative and an ordinal before a noun. A name
-    // with "-feira", an abbreviation with its own stop ("dom.") and a name
+    // with "-feira", an abbreviation with its own stop ("sáb.") and a name
     // that is no other word are dates as they stand. A lone name that is
     // also another word or an ordinal depends on the words around it, and
     // so do a name written with a capital (it may be part of a name),
-    // "seg." and "ter." (seconds, the verb) and "qua" (Latin); the words
-    // around are found only for these.
-    static constexpr WordList other_senses{{"seg.", "ter.", "qua"}};
+    // "seg." and "ter." (seconds, the verb), "dom." (a gift) and "qua"
+    // (Latin); the words around are found only for these.
+    static constexpr WordList other_senses{{"seg.", "ter.", "dom.", "qua"}};
     if (has_blank(phrase)) return !picks_out_one_of_a_series(text, phrase, end);
     // Longer than any of those words, in lower case or in capitals: none of them.
     static constexpr std::size_t longest_other_word =
@@ -948,7 +960,9 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
         return true;
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
-    if (begins_a_name(weekday, before, after) || abbreviates_a_name(text, weekday, after)) return false;
+    if (begins_a_name(weekday, before, after) || abbreviates_a_name(text, weekday, after) ||
+        names_a_gift(weekday, before))
+        return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before));

@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"date ahead", "Saio daqui [em dois dias]; o pneu chega [em 2 dias]."},
         ReaderCase{"date ahead", "Comprei e chega [em 3 dias]."},
 
+        ReaderCase{"gift", "Cantar \xC3\xA9 um dom. Esse \xC3\xA9 meu dom: dormir. Abre no [dom.] \xC3\xA0s 9h; o [Domingo] \xC3\xA9 o primeiro dia."},
+
         // Identifiers are one word.
         ReaderCase{"identifier", "connect to smtp.hostname.dom:587 failed"},
         ReaderCase{"identifier", "a vari\xC3\xA1vel tel_dom_fmt e sex2 e DIAS_SEG"},
