@@ -602,6 +602,13 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
     // The past forms that ends_as_a_past_verb does not know, finite and not.
     static constexpr WordList finite_forms{{"li", "fiz", "fez"}};
     static constexpr WordList participles{{"feita", "feito", "feitas", "feitos"}};
+    // A promise or an announcement, in the past, of what comes in so many
+    // days: "O governo prometeu uma resposta em dez dias", "a loja garantiu
+    // a troca em 7 dias". The count is a time ahead of it.
+    static constexpr WordList promises{{
+        "prometeu", "prometi", "prometeram", "garantiu", "garanti", "anunciou", "informou", "avisou",
+        "disse", "falou", "afirmou", "confirmou",
+    }};
     static constexpr std::size_t near = 3, reach = 7;
     bool past_a_hyphen = false;
     for (std::size_t i = 0; i < reach; ++i) {
@@ -614,14 +621,15 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
         if (!is_blank_gap(word.gap)) return false;
         const auto first = static_cast<unsigned char>(word.word.front());
         const auto last = static_cast<unsigned char>(word.word.back());
-        const bool may_end_the_clause = clause_ends.may_begin_with(first) && clause_ends.may_end_with(last);
+        const bool may_end_the_clause = (clause_ends.may_begin_with(first) && clause_ends.may_end_with(last)) ||
+                                        (promises.may_begin_with(first) && promises.may_end_with(last));
         const bool may_be_a_participle =
             i < near && !past_a_hyphen && participles.may_begin_with(first) && participles.may_end_with(last);
         const bool may_be_finite = may_end_as_a_past_verb(word.word) ||
                                    (finite_forms.may_begin_with(first) && finite_forms.may_end_with(last));
         if (!may_end_the_clause && !may_be_a_participle && !may_be_finite) continue;
         const Word folded(text, word.word);
-        if (is_one_of(folded, clause_ends)) return false;
+        if (is_one_of(folded, clause_ends) || is_one_of(folded, promises)) return false;
         if (ends_as_a_past_verb(folded) || is_one_of(folded, finite_forms) ||
             (may_be_a_participle && is_one_of(folded, participles)))
             return true;
@@ -731,6 +739,11 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     // "em um dia" is how long something takes.
     if (counts_one) return false;
     if (is_a_rate(text, end)) return false;
+    // What happened so often, or so much, within the days: "a segunda vez em
+    // dois dias", "três vezes em 10 dias", "10 kg em 30 dias".
+    static constexpr WordList counted_within{{"vez", "vezes", "kg", "km", "quilos"}};
+    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(Word(text, before.word), counted_within))
+        return false;
     return !took_that_long(text, before) && !a_time_gone_by_follows(text, end);
 }
 

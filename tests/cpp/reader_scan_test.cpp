@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"date ahead", "Comprei ontem e chega [em 3 dias]."},
         ReaderCase{"date ahead", "O carro fica pronto [em tr\xC3\xAAs dias], disse o mec\xC3\xA2nico."},
         ReaderCase{"date ahead", "O t\xC3\xA9" "cnico falou que vem [em 2 dias]."},
+        ReaderCase{"duration", "\xC3\x89 a segunda vez em dois dias; tr\xC3\xAAs vezes em 10 dias; perca 10 kg em 30 dias."},
+        ReaderCase{"date ahead", "O governo prometeu uma resposta [em dez dias]; prometeu e entregou em 2 dias."},
         ReaderCase{"date ahead", "A encomenda chega [daqui 15 dias]."},
         ReaderCase{"date ahead", "Saio daqui [em dois dias]; o pneu chega [em 2 dias]."},
         ReaderCase{"date ahead", "Comprei e chega [em 3 dias]."},
