@@ -284,7 +284,10 @@ constexpr WordList counted_nouns{{
     "colocação", "posição",   "posicao",  "pessoa",    "lugar",     "turma",     "semana",    "página",
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
-    "sessao",    "guerra",    "unidade",  "opção",     "capa",      "magnitude", "grandeza",
+    "sessao",    "guerra",    "unidade",  "capa",      "magnitude", "grandeza",  "intenção",
+    "intencao",
+    // and the words of a ranking: "segunda maior cidade", "sexta colocada"
+    "maior",     "menor",     "maiores",  "menores",   "colocada",  "colocado",
 }};
 
 // Words before an ordinal that it numbers: "cláusula quinta".

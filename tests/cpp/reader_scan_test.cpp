@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "segunda", "terça", "quarta", "quinta" and "sexta" as ordinals.
         ReaderCase{"ordinal", "\xC3\x89 a segunda vez que ligo, na quinta tentativa desisto."},
         ReaderCase{"ordinal", "Meu filho est\xC3\xA1 na quarta s\xC3\xA9rie."},
+        ReaderCase{"ordinal", "Segunda maior cidade do pa\xC3\xADs; a sexta colocada; sem segunda inten\xC3\xA7\xC3\xA3o."},
         ReaderCase{"ordinal", "Conforme a cl\xC3\xA1usula quinta do contrato."},
         ReaderCase{"ordinal", "Da segunda a quarta letra (rwx), da quinta a s\xC3\xA9tima (r-x)."},
         ReaderCase{"ordinal", "Muitos micros n\xC3\xA3o t\xC3\xAAm a segunda\n    porta paralela."},
