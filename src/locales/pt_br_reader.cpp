@@ -320,7 +320,8 @@ constexpr WordList tens_ordinals{{
 // Words that follow a day but not an ordinal, which a noun follows.
 constexpr WordList day_followers{{
     "e", "ou", "a", "à", "às", "as", "até", "de", "no", "na", "cedo", "cedinho", "passada", "passado",
-    "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das",
+    "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das", "retrasada",
+    "retrasado",
 }};
 
 // Verbs that take an infinitive after them: "pode ter", "vai ter", "deve ter".
@@ -463,6 +464,10 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
                                const Neighbour& after) {
     if (is(weekday, "ter") && follows_an_auxiliary(text, before)) return false;
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
+    // Opening hours: "Dom fechado", "SÁB ABERTO". ("ter aberto" is the verb
+    // and a participle.)
+    static constexpr WordList open_or_closed{{"fechado", "fechada", "aberto", "aberta"}};
+    if (!is(weekday, "ter") && after.blank_gap && is_one_of(after.word, open_or_closed)) return true;
     static constexpr WordList before_a_verb{{"até", "ate", "desde", "em"}};
     if (!before.word.empty() && before.blank_gap && is_one_of(before.word, time_prepositions))
         return !is(weekday, "ter") || !is_one_of(before.word, before_a_verb) || !follows_the_verb_ter(after);
@@ -475,13 +480,35 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
 // of day, and not the verb, pronoun or adverb that a sentence goes on with
 // after a day, known as one or by a verb's ending ("na sexta eu te devolvo",
 // "essa sexta vou", "esta quinta não tem", "esta segunda chegou").
+// Nor is the laughter or the tag that chat puts after a day ("na sexta kkk",
+// "é na quarta né?"), nor the wish of a greeting ("tenha uma quinta
+// abençoada").
 bool may_be_a_noun(const Word& word) {
+    static constexpr WordList chat_tags{{
+        "né", "ne", "hein", "tb", "tbm", "blz", "rs", "rsrs", "haha", "hahaha", "kkk", "kk", "abençoada",
+        "abencoada", "produtiva", "maravilhosa", "iluminada", "ótima", "otima", "feliz", "tranquila",
+        "seja",
+    }};
     if (begins_with_digit(word) || is_one_of(word, day_followers) || is_weekday_word(word) ||
-        is_one_of(word, times_of_day) || is_one_of(word, sentence_words_after_a_day))
+        is_one_of(word, times_of_day) || is_one_of(word, sentence_words_after_a_day) || is_one_of(word, chat_tags))
         return false;
+    const std::string_view w = word.lower();
+    if (w.find_first_not_of('k') == std::string_view::npos) return false;  // "kkkk", any number of them
     return !ends_in(word, {"ou", "eu", "iu", "ei", "amos", "emos", "imos", "ará", "erá", "irá", "arei", "erei",
                            "irei", "aremos", "eremos", "iremos"},
                     2);
+}
+
+// The ordinals among the names are feminine, and so is a noun they count:
+// after "na", which takes a day as often as an ordinal, a word in "-o" or
+// "-os" is none ("na sexta pego o carro", "na quinta perto da padaria") but
+// for the few feminine nouns so written ("na segunda foto"). After an
+// article alone the ordinal may stand for a noun said before it ("se a
+// primeira for verdadeira e a segunda como falsa"), and is left so.
+bool is_masculine(const Word& word) {
+    static constexpr WordList feminine_in_o{{"foto", "moto", "tribo", "libido", "fotos", "motos", "tribos"}};
+    const std::string_view w = word.lower();
+    return ((w.ends_with('o') && !w.ends_with("ão")) || w.ends_with("os")) && !is_one_of(word, feminine_in_o);
 }
 
 // Whether a word stands alone in parentheses, between the words before and
@@ -504,7 +531,7 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
     const bool word_precedes = !before.word.empty() && (parenthesised || before.space_gap);
     if (word_precedes && is_one_of(before.word, numbered_nouns)) return true;
     return word_precedes && is_one_of(before.word, feminine_determiners) && noun_follows &&
-           may_be_a_noun(after.word);
+           may_be_a_noun(after.word) && !(is(before.word, "na") && is_masculine(after.word));
 }
 
 // An ordinal before a weekday after an article counts that weekday in the
@@ -1037,12 +1064,40 @@ bool names_a_function(const PartlyFolded& text, std::size_t end) {
     return end < text.written.size() && text.written[end] == '(';
 }
 
+// A phrase inside a value, a path or a compound of code or of an identifier:
+// after "=" ("?dia=qua", "--dia=sexta"), after a word and "/" ("agenda/sexta",
+// "/tmp/qua"), or joined by "-" to a word on either side ("relatorio-sexta",
+// "qua-db-01", "DOM-1234"). A weekday on the other side makes a list or a
+// range instead ("ter/qui", "seg-sex", "hoje/amanhã"), and "-feira" the rest
+// of a name.
+bool in_code(const PartlyFolded& text, std::size_t start, std::size_t end) {
+    static constexpr WordList days{{"hoje", "amanhã"}};
+    const auto names_a_day = [&](std::string_view word) {
+        const Word w(text, word);
+        return is_weekday_word(w) || is_one_of(w, days);
+    };
+    const std::string_view written = text.written;
+    if (start > 0 && (written[start - 1] == '=' || written[start - 1] == '/' || written[start - 1] == '-')) {
+        if (written[start - 1] == '=') return true;
+        const words::Neighbour before = words::word_before(written, start);
+        if (before.gap.size() == 1 && !before.word.empty() && !names_a_day(before.word) &&
+            !(written[start - 1] == '/' && begins_with_digit(Word(text, before.word))))
+            return true;
+    }
+    if (end < written.size() && written[end] == '-') {
+        const words::Neighbour after = words::word_after(written, end);
+        if (after.gap.size() == 1 && !after.word.empty() && !names_a_day(after.word)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Each test finds the words around the phrase only when it comes to them:
 // many phrases are taken for a date, or not, by their own words.
 bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match) {
     const std::string_view phrase = text.written.substr(match.start, match.end - match.start);
+    if (in_code(text, match.start, match.end)) return false;
     if (in_capitals(phrase) &&
         (names_a_function(text, match.end) || between_names_in_capitals(text, match.start, match.end)))
         return false;

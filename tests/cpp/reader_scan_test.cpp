@@ -112,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "a entrega \xC3\xA9 na [sexta] dia 17; passei a [quinta] inteira l\xC3\xA1. A [sexta] vai ser corrida."},
         ReaderCase{"day before the sentence's words", "Card\xC3\xA1pio:\n[Quarta] tem peixe\n[Quinta] tem lasanha\n[Sexta] tem pizza"},
         ReaderCase{"day before the sentence's words", "Bia: [sexta] eu vou\nCaio: [sexta] eu n\xC3\xA3o posso"},
+        ReaderCase{"day before the sentence's words",
+                   "te vejo na [sexta] kkkk; \xC3\xA9 na [quarta] n\xC3\xA9? na [sexta] pego o carro; tenha uma [quinta] aben\xC3\xA7oada! "
+                   "sumiu na [quinta] perto da padaria; na segunda foto; se a primeira for verdadeira e a segunda como falsa"},
+        ReaderCase{"opening hours", "[seg] a [sex] 9h-18h e [s\xC3\xA1" "b] das 9h \xC3\xA0s 13h. [Dom] fechado. [SEG] A [SEX] 9H-18H, [DOM] FECHADO; vou ter aberto"},
         ReaderCase{"line of its own", "Vamos ter reuni\xC3\xA3o na [segunda]\nTenho que sair cedo [hoje]\nOk"},
         ReaderCase{"ordinal", "Ent\xC3\xA3o, uma estrela de sexta magnitude \xC3\xA9 100 vezes mais p\xC3\xA1lida."},
         ReaderCase{"in parentheses", "Carrega  a  (quarta) tabela \"defin\xC3\xADvel pelo usu\xC3\xA1rio\" no kernel."},
@@ -185,6 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"identifier", "connect to smtp.hostname.dom:587 failed"},
         ReaderCase{"identifier", "a vari\xC3\xA1vel tel_dom_fmt e sex2 e DIAS_SEG"},
         ReaderCase{"identifier", "rotacionados: app-2024-05-12-dom.log.gz"},
+        ReaderCase{"identifier", "git checkout -b feature/relatorio-sexta; curl x.com/agenda?dia=qua; ./run.sh --dia=sexta; "
+                                 "rm -rf /tmp/qua; Ticket DOM-1234; qua-db-01.interno; vou ter-lhe dito; "
+                                 "[hoje]/[amanh\xC3\xA3], [ter]/[qui], dia 10/[sexta]"},
         ReaderCase{"identifier", "Mande para sabado@clube.com.br ou ana@sexta.net, siga @hoje; use --hoje. [Hoje] -- ou [amanh\xC3\xA3]."},
         ReaderCase{"identifier", "ldap.qua.intranet caiu; backup_dom.sh falhou [dom.]"},
 
