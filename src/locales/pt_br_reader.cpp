@@ -772,7 +772,8 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     // What happened so often, or so much, within the days: "a segunda vez em
     // dois dias", "três vezes em 10 dias", "10 kg em 30 dias".
     static constexpr WordList counted_within{{"vez", "vezes", "kg", "km", "quilos"}};
-    if (!before.word.empty() && is_blank_gap(before.gap) && is_one_of(Word(text, before.word), counted_within))
+    if (!before.word.empty() && counted_within.may_begin_with(static_cast<unsigned char>(before.word.front())) &&
+        is_blank_gap(before.gap) && is_one_of(Word(text, before.word), counted_within))
         return false;
     return !took_that_long(text, before) && !a_time_gone_by_follows(text, end);
 }
