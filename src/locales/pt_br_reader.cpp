@@ -123,10 +123,15 @@ public:
         }
         first_of_length_[max_length + 1] = static_cast<std::uint8_t>(count);
         if (count != N) throw "an item is empty or longer than a word the rules look at";
+        std::array<bool, 0x81> first_keys{}, last_keys{};
         for (const std::string_view item : items) {
             longest_ = item.size() > longest_ ? item.size() : longest_;
-            first_bytes_[folded_key(static_cast<unsigned char>(item.front()))] = true;
-            last_bytes_[folded_key(static_cast<unsigned char>(item.back()))] = true;
+            first_keys[folded_key(static_cast<unsigned char>(item.front()))] = true;
+            last_keys[folded_key(static_cast<unsigned char>(item.back()))] = true;
+        }
+        for (std::size_t byte = 0; byte < 0x100; ++byte) {
+            first_bytes_[byte] = first_keys[folded_key(static_cast<unsigned char>(byte))];
+            last_bytes_[byte] = last_keys[folded_key(static_cast<unsigned char>(byte))];
         }
         // A word as long as max_word may have been cut from a longer one.
         if (longest_ >= max_length) throw "an item is as long as a word that is cut";
@@ -138,8 +143,8 @@ public:
     // Whether a word written with `byte` first, or last, in any case, may be
     // one of the items: most words next to a phrase are turned away by this
     // one test, before they are walked over and folded.
-    constexpr bool may_begin_with(unsigned char byte) const { return first_bytes_[folded_key(byte)]; }
-    constexpr bool may_end_with(unsigned char byte) const { return last_bytes_[folded_key(byte)]; }
+    constexpr bool may_begin_with(unsigned char byte) const { return first_bytes_[byte]; }
+    constexpr bool may_end_with(unsigned char byte) const { return last_bytes_[byte]; }
 
     bool contains(std::string_view word) const {
         if (word.size() > max_length) return false;
@@ -168,8 +173,9 @@ private:
     }
     std::array<std::string_view, N> items_{};
     std::array<std::uint8_t, max_length + 2> first_of_length_{};
-    std::array<bool, 0x81> first_bytes_{};  // by folded_key
-    std::array<bool, 0x81> last_bytes_{};
+    // By byte as written, each as its folded_key would tell: a test is one load.
+    std::array<bool, 0x100> first_bytes_{};
+    std::array<bool, 0x100> last_bytes_{};
     std::size_t longest_ = 0;
 };
 
