@@ -248,19 +248,16 @@ TEST(NeighbourWords, WalkOverAsciiAsTheFullWalksDo) {
              "s\xC3\xA1" "b e dom \xE2\x80\x94 fim; a\xCC\x81 \xC3\x97x \xC2\xA0 ter",
              "\xC3",
              ""}) {
+        // The same views of the text, not views of the same bytes.
+        const auto expect_same = [&](const words::Neighbour& fast, const words::Neighbour& full, std::size_t pos) {
+            EXPECT_EQ(fast.word.data(), full.word.data()) << pos;
+            EXPECT_EQ(fast.word.size(), full.word.size()) << pos;
+            EXPECT_EQ(fast.gap.data(), full.gap.data()) << pos;
+            EXPECT_EQ(fast.gap.size(), full.gap.size()) << pos;
+        };
         for (std::size_t pos = 0; pos <= text.size(); ++pos) {
-            const words::Neighbour before = words::word_before(text, pos);
-            const words::Neighbour before_slowly = words::detail::word_before_slowly(text, pos);
-            EXPECT_EQ(before.word.data(), before_slowly.word.data()) << pos;
-            EXPECT_EQ(before.word.size(), before_slowly.word.size()) << pos;
-            EXPECT_EQ(before.gap.data(), before_slowly.gap.data()) << pos;
-            EXPECT_EQ(before.gap.size(), before_slowly.gap.size()) << pos;
-            const words::Neighbour after = words::word_after(text, pos);
-            const words::Neighbour after_slowly = words::detail::word_after_slowly(text, pos);
-            EXPECT_EQ(after.word.data(), after_slowly.word.data()) << pos;
-            EXPECT_EQ(after.word.size(), after_slowly.word.size()) << pos;
-            EXPECT_EQ(after.gap.data(), after_slowly.gap.data()) << pos;
-            EXPECT_EQ(after.gap.size(), after_slowly.gap.size()) << pos;
+            expect_same(words::word_before(text, pos), words::detail::word_before_slowly(text, pos), pos);
+            expect_same(words::word_after(text, pos), words::detail::word_after_slowly(text, pos), pos);
         }
     }
 }
