@@ -291,7 +291,7 @@ constexpr WordList counted_nouns{{
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
     "sessao",    "guerra",    "unidade",  "capa",      "magnitude", "grandeza",  "intenção",
-    "intencao",
+    "intencao",  "dona",      "marcha",
     // and the words of a ranking: "segunda maior cidade", "sexta colocada"
     "maior",     "menor",     "maiores",  "menores",   "colocada",  "colocado",
 }};
@@ -636,7 +636,11 @@ bool may_end_as_a_past_verb(std::string_view written) {
 // word it looks for: most words are none, and a walk goes over seven.
 bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
     // The past forms that ends_as_a_past_verb does not know, finite and not.
-    static constexpr WordList finite_forms{{"li", "fiz", "fez"}};
+    // "foi" and "foram" tell of a time gone by before a participle too: "a
+    // obra foi concluída em 20 dias".
+    static constexpr WordList finite_forms{{
+        "li", "fiz", "fez", "fizemos", "fizeram", "tivemos", "tiveram", "fui", "foi", "fomos", "foram",
+    }};
     static constexpr WordList participles{{"feita", "feito", "feitas", "feitos"}};
     // A promise or an announcement, in the past, of what comes in so many
     // days: "O governo prometeu uma resposta em dez dias", "a loja garantiu
@@ -763,15 +767,16 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
             if (is(next.word, "outro") || is(next.word, "o")) return false;
         }
     }
+    // "em 2 dias úteis", "daqui 2 dias úteis" count working days, which the
+    // phrase does not say.
+    static constexpr WordList day_count_qualifiers{{"útil", "úteis", "util", "uteis", "após", "apos"}};
+    if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     if (is_in_any_case(phrase.substr(0, 1), "d")) return true;  // "daqui", which names a day ahead
     // "de 15 em 15 dias": every fortnight.
     const words::Neighbour before = words::word_before(text.written, start);
     if (before.word.size() == count.size() && !before.word.empty() &&
         Word(text, before.word).lower() == Word(text, count).lower())
         return false;
-    // "em 2 dias úteis" counts working days, which the phrase does not say.
-    static constexpr WordList day_count_qualifiers{{"útil", "úteis", "util", "uteis", "após", "apos"}};
-    if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     // "em um dia" is how long something takes.
     if (counts_one) return false;
     if (is_a_rate(text, end)) return false;
@@ -925,6 +930,19 @@ bool is_capitalised(std::string_view word) {
     return true;
 }
 
+// "Quinta" with a capital before "da", "das", "do" or "dos" and a capitalised
+// word is an estate, a park or a neighbourhood: "Quinta da Boa Vista",
+// "Residencial Quinta dos Ipês", "QUINTA DA BOA VISTA - ENTRADA GRATUITA". A
+// day written so would be followed by a time ("QUINTA DAS 9H ÀS 18H").
+bool names_an_estate(const PartlyFolded& text, const Word& weekday, const Neighbour& after) {
+    static constexpr WordList contractions{{"da", "das", "do", "dos"}};
+    if (!is(weekday, "quinta") || !begins_with_capital(weekday.written()) || !after.blank_gap ||
+        !is_one_of(after.word, contractions))
+        return false;
+    const Neighbour name = word_after(text, end_of(text, after.word));
+    return name.blank_gap && begins_with_capital(name.word.written());
+}
+
 // A weekday's name, alone, as part of a name or a title, each word
 // capitalised within a sentence: "por Domingo Stephan", "Texto de Quarta
 // Capa", "na Quinta Avenida". At the start of a sentence or a line the
@@ -1011,7 +1029,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
     if (begins_a_name(weekday, before, after) || abbreviates_a_name(text, weekday, after) ||
-        names_a_gift(weekday, before))
+        names_a_gift(weekday, before) || names_an_estate(text, weekday, after))
         return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&

@@ -162,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
 
         // A count of days that is a duration.
         ReaderCase{"duration", "Li o livro inteiro em um dia."},
+        ReaderCase{"duration", "A obra foi conclu\xC3\xAD" "da em 20 dias; fizemos a mudan\xC3\xA7" "a em dois dias; pago daqui 2 dias \xC3\xBAteis."},
+        ReaderCase{"ordinal", "Vendo Corolla 2019, segunda dona; engatou a segunda marcha."},
         ReaderCase{"duration", "Li o livro inteiro em dois dias; fiz a mudan\xC3\xA7" "a toda sozinho em tr\xC3\xAAs dias."},
         ReaderCase{"duration", "A entrega chegou em dois dias."},
         ReaderCase{"duration", "Roma n\xC3\xA3o foi feita em um dia."},
@@ -201,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"capitals", "[PR\xC3\x93XIMA SEXTA] N\xC3\x83O ABRIREMOS. [DAQUI 3 DIAS] VOLTAMOS."},
         ReaderCase{"capitals", "[Primeira Segunda de Mar\xC3\xA7o]: reuni\xC3\xA3o geral."},
         ReaderCase{"capitals", "A Quinta da Boa Vista est\xC3\xA1 linda."},
+        ReaderCase{"name", "Ed. Quinta das Palmeiras; Residencial Quinta dos Ip\xC3\xAAs; QUINTA DA BOA VISTA - ENTRADA GRATUITA; "
+                           "[QUINTA] DAS 9H \xC3\x80S 18H"},
         ReaderCase{"name", "Texto de Quarta Capa, por Domingo Stephan. [Domingo] Ana vem, na [Segunda] \xC3\x80s 9."},
         ReaderCase{"name", "Curso de Seg. do Trabalho e Dom. da Informa\xC3\xA7\xC3\xA3o; [Seg.] da pr\xC3\xB3xima semana, [seg.] de manh\xC3\xA3."},
         ReaderCase{"function", "Sintaxe: HOJE() retorna a data; =DOMINGO(A1). Vou [hoje](se der) e [HOJE] (\xC3\xA0s 9)."},
