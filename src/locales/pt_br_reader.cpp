@@ -613,6 +613,21 @@ constexpr WordList clause_ends{{
     "sai", "saem", "é", "são", "será", "serão", "está", "estará", "estarão", "termina", "começa",
 }};
 
+// The past forms that ends_as_a_past_verb does not know, finite and not.
+// "foi" and "foram" tell of a time gone by before a participle too: "a
+// obra foi concluída em 20 dias".
+constexpr WordList finite_forms{{
+    "li", "fiz", "fez", "fizemos", "fizeram", "tivemos", "tiveram", "fui", "foi", "fomos", "foram",
+}};
+
+// A promise or an announcement, in the past, of what comes in so many
+// days: "O governo prometeu uma resposta em dez dias", "a loja garantiu
+// a troca em 7 dias". The count is a time ahead of it.
+constexpr WordList promises{{
+    "prometeu", "prometi", "prometeram", "garantiu", "garanti", "anunciou", "informou", "avisou",
+    "disse", "falou", "afirmou", "confirmou",
+}};
+
 // Whether a word written so may end as a past verb does (ends_as_a_past_verb),
 // by its last byte: "u" or "i" in either case.
 bool may_end_as_a_past_verb(std::string_view written) {
@@ -635,20 +650,7 @@ bool may_end_as_a_past_verb(std::string_view written) {
 // written, and folds one only where its first and last bytes let it be a
 // word it looks for: most words are none, and a walk goes over seven.
 bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
-    // The past forms that ends_as_a_past_verb does not know, finite and not.
-    // "foi" and "foram" tell of a time gone by before a participle too: "a
-    // obra foi concluída em 20 dias".
-    static constexpr WordList finite_forms{{
-        "li", "fiz", "fez", "fizemos", "fizeram", "tivemos", "tiveram", "fui", "foi", "fomos", "foram",
-    }};
     static constexpr WordList participles{{"feita", "feito", "feitas", "feitos"}};
-    // A promise or an announcement, in the past, of what comes in so many
-    // days: "O governo prometeu uma resposta em dez dias", "a loja garantiu
-    // a troca em 7 dias". The count is a time ahead of it.
-    static constexpr WordList promises{{
-        "prometeu", "prometi", "prometeram", "garantiu", "garanti", "anunciou", "informou", "avisou",
-        "disse", "falou", "afirmou", "confirmou",
-    }};
     static constexpr std::size_t near = 3, reach = 7;
     bool past_a_hyphen = false;
     for (std::size_t i = 0; i < reach; ++i) {
@@ -677,24 +679,51 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
     return false;
 }
 
+// Whether a word, or whatever begins at `pos`, stands where a clause
+// begins: nothing before it near enough, a mark before it (a full stop, a
+// comma, a list's bullet, a line break), or a conjunction: "e", "ou", "mas".
+bool opens_a_clause_at(const PartlyFolded& text, std::size_t pos) {
+    static constexpr WordList conjunctions{{"e", "ou", "mas", "porém", "porem", "enquanto"}};
+    const Neighbour before = word_before(text, pos);
+    return before.word.empty() || !before.blank_gap || is_one_of(before.word, conjunctions);
+}
+bool opens_a_clause(const PartlyFolded& text, const Word& word) { return opens_a_clause_at(text, start_of(text, word)); }
+
 // A time gone by after the count, in the same clause: "conseguimos entregar
-// em três dias da última vez", "entreguei em 2 dias na semana passada". The
-// count is how long it took then, whatever the verb's form ("conseguimos"
-// is a present as well as a past). As above, a word is folded only where
-// its first byte lets it be one of those looked for.
-bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t pos) {
+// em três dias da última vez", "entreguei em 2 dias na semana passada"; the
+// count is how long it took then, whatever the verb's form ("conseguimos" is
+// a present as well as a past). So it is before a past verb of its clause:
+// "Em 2 dias a gente fez tudo", "Em dez dias, o vírus se espalhou" (a comma
+// after a count that opens its sentence sets it before its clause); not
+// before a promise ("em 3 dias, conforme informou a loja"). As above, a word
+// is folded only where its first or last byte lets it be one looked for.
+bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t start, std::size_t pos) {
     static constexpr WordList gone_by{{"passada", "passado", "passadas", "passados"}};
     static constexpr WordList last{{"última", "ultima"}};
     for (int words = 0; words < 4; ++words) {
         const words::Neighbour after = words::word_after(text.written, pos);
-        if (after.word.empty() || !is_blank_gap(after.gap)) return false;
+        if (after.word.empty()) return false;
+        if (!is_blank_gap(after.gap) &&
+            !(words == 0 && first_mark(after.gap) == ',' && is_blank_gap(after.gap.substr(1)) &&
+              opens_a_clause_at(text, start)))
+            return false;
         pos = static_cast<std::size_t>(after.word.data() + after.word.size() - text.written.data());
         const auto first = static_cast<unsigned char>(after.word.front());
+        const auto final = static_cast<unsigned char>(after.word.back());
         if (gone_by.may_begin_with(first) && is_one_of(Word(text, after.word), gone_by)) return true;
         if (last.may_begin_with(first) && is_one_of(Word(text, after.word), last)) {
             const words::Neighbour next = words::word_after(text.written, pos);
             return is_blank_gap(next.gap) && is(Word(text, next.word), "vez");
         }
+        const bool may_end_the_clause = (clause_ends.may_begin_with(first) && clause_ends.may_end_with(final)) ||
+                                        (promises.may_begin_with(first) && promises.may_end_with(final));
+        const bool may_be_finite = may_end_as_a_past_verb(after.word) ||
+                                   (finite_forms.may_begin_with(first) && finite_forms.may_end_with(final));
+        if (!may_end_the_clause && !may_be_finite) continue;
+        const Word folded(text, after.word);
+        if (is(folded, "se")) continue;  // after the count, most often the verb's own: "se espalhou"
+        if (is_one_of(folded, clause_ends) || is_one_of(folded, promises)) return false;
+        if (ends_as_a_past_verb(folded) || is_one_of(folded, finite_forms)) return true;
     }
     return false;
 }
@@ -786,17 +815,9 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     if (!before.word.empty() && counted_within.may_begin_with(static_cast<unsigned char>(before.word.front())) &&
         is_blank_gap(before.gap) && is_one_of(Word(text, before.word), counted_within))
         return false;
-    return !took_that_long(text, before) && !a_time_gone_by_follows(text, end);
+    return !took_that_long(text, before) && !a_time_gone_by_follows(text, start, end);
 }
 
-// Whether a word stands where a clause begins: nothing before it near
-// enough, a mark before it (a full stop, a comma, a list's bullet, a line
-// break), or a conjunction: "e", "ou", "mas".
-bool opens_a_clause(const PartlyFolded& text, const Word& word) {
-    static constexpr WordList conjunctions{{"e", "ou", "mas", "porém", "porem", "enquanto"}};
-    const Neighbour before = word_before(text, start_of(text, word));
-    return before.word.empty() || !before.blank_gap || is_one_of(before.word, conjunctions);
-}
 
 // Whether the word after an ordinal weekday is a noun that it counts: a word
 // after blanks (or one line break of wrapped text) that may be a noun.

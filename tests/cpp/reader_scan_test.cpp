@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"working days", "O pagamento cai em 2 dias \xC3\xBAteis."},
         ReaderCase{"duration", "Conseguimos entregar em tr\xC3\xAAs dias da \xC3\xBAltima vez."},
         ReaderCase{"duration", "Entregamos em 2 dias na semana passada."},
+        ReaderCase{"duration", "Em 2 dias a gente fez tudo. Em dez dias, o v\xC3\xADrus se espalhou. [Em 3 dias], te aviso; "
+                               "[em 3 dias] se tudo der certo; [Em 3 dias], conforme informou a loja."},
         ReaderCase{"rate", "O c\xC3\xA1lculo \xC3\xA9 baseado em 365 dias por ano, ou em 30 dias ao m\xC3\xAAs; pago [em 5 dias] a partir de [hoje]."},
         ReaderCase{"date ahead", "Chega [em 3 dias], semana passada demorou; na pr\xC3\xB3xima vez, [em 5 dias]."},
         ReaderCase{"date ahead", "Pedidos feitos [hoje] ser\xC3\xA3o entregues [em dois dias]."},
