@@ -643,9 +643,9 @@ bool may_end_as_a_past_verb(std::string_view written) {
 // guarda-roupa sozinha em dois dias", "Li o livro inteiro em dois dias").
 // Further back, or past a hyphen, only a finite form counts, not a
 // participle ("Pedidos feitos hoje serão entregues em dois dias" is a day
-// ahead). The clause ends at a mark or at
-// one of clause_ends; a hyphen inside a compound word does not end it, and
-// the word before it is not looked at.
+// ahead). The clause ends at a mark, at one of clause_ends or at a promise
+// (see promises); a hyphen inside a compound word does not end it, and the
+// word before it is not looked at.
 // `word` is the word just before the count. The walk sees the words as
 // written, and folds one only where its first and last bytes let it be a
 // word it looks for: most words are none, and a walk goes over seven.
@@ -654,7 +654,10 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
     static constexpr std::size_t near = 3, reach = 7;
     bool past_a_hyphen = false;
     for (std::size_t i = 0; i < reach; ++i) {
-        if (i > 0) word = words::word_before(text.written, static_cast<std::size_t>(word.word.data() - text.written.data()));
+        if (i > 0) {
+            const auto from = static_cast<std::size_t>(word.word.data() - text.written.data());
+            word = words::word_before(text.written, from);
+        }
         if (word.word.empty()) return false;
         if (word.gap == "-") {  // the rest of a compound: "guarda-roupa"
             past_a_hyphen = true;
@@ -687,7 +690,9 @@ bool opens_a_clause_at(const PartlyFolded& text, std::size_t pos) {
     const Neighbour before = word_before(text, pos);
     return before.word.empty() || !before.blank_gap || is_one_of(before.word, conjunctions);
 }
-bool opens_a_clause(const PartlyFolded& text, const Word& word) { return opens_a_clause_at(text, start_of(text, word)); }
+bool opens_a_clause(const PartlyFolded& text, const Word& word) {
+    return opens_a_clause_at(text, start_of(text, word));
+}
 
 // A time gone by after the count, in the same clause: "conseguimos entregar
 // em três dias da última vez", "entreguei em 2 dias na semana passada"; the
