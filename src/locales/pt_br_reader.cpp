@@ -635,6 +635,25 @@ bool may_end_as_a_past_verb(std::string_view written) {
     return last == 'u' || last == 'i' || last == 'U' || last == 'I';
 }
 
+// What a word of a count's clause tells of the count: that the clause ends
+// there (clause_ends, promises), that a finite past form stands there
+// (ends_as_a_past_verb, finite_forms), or nothing. `may_tell` answers from
+// the word as written, by its first and last bytes, so that most words of a
+// walk are passed over without folding them.
+enum class ClauseWord { Nothing, Ends, Past };
+bool may_tell(std::string_view written) {
+    const auto first = static_cast<unsigned char>(written.front());
+    const auto last = static_cast<unsigned char>(written.back());
+    return (clause_ends.may_begin_with(first) && clause_ends.may_end_with(last)) ||
+           (promises.may_begin_with(first) && promises.may_end_with(last)) || may_end_as_a_past_verb(written) ||
+           (finite_forms.may_begin_with(first) && finite_forms.may_end_with(last));
+}
+ClauseWord clause_word(const Word& folded) {
+    if (is_one_of(folded, clause_ends) || is_one_of(folded, promises)) return ClauseWord::Ends;
+    if (ends_as_a_past_verb(folded) || is_one_of(folded, finite_forms)) return ClauseWord::Past;
+    return ClauseWord::Nothing;
+}
+
 // A verb in a past tense before a count of days, in its clause, that tells
 // how long something took: just before it, within three words ("chegou em
 // dois dias", "terminei em 5 dias", "fez o mundo em sete dias", "Roma não
@@ -664,20 +683,17 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
             continue;
         }
         if (!is_blank_gap(word.gap)) return false;
-        const auto first = static_cast<unsigned char>(word.word.front());
-        const auto last = static_cast<unsigned char>(word.word.back());
-        const bool may_end_the_clause = (clause_ends.may_begin_with(first) && clause_ends.may_end_with(last)) ||
-                                        (promises.may_begin_with(first) && promises.may_end_with(last));
-        const bool may_be_a_participle =
-            i < near && !past_a_hyphen && participles.may_begin_with(first) && participles.may_end_with(last);
-        const bool may_be_finite = may_end_as_a_past_verb(word.word) ||
-                                   (finite_forms.may_begin_with(first) && finite_forms.may_end_with(last));
-        if (!may_end_the_clause && !may_be_a_participle && !may_be_finite) continue;
+        const bool may_be_a_participle = i < near && !past_a_hyphen &&
+                                         participles.may_begin_with(static_cast<unsigned char>(word.word.front())) &&
+                                         participles.may_end_with(static_cast<unsigned char>(word.word.back()));
+        if (!may_be_a_participle && !may_tell(word.word)) continue;
         const Word folded(text, word.word);
-        if (is_one_of(folded, clause_ends) || is_one_of(folded, promises)) return false;
-        if (ends_as_a_past_verb(folded) || is_one_of(folded, finite_forms) ||
-            (may_be_a_participle && is_one_of(folded, participles)))
-            return true;
+        switch (clause_word(folded)) {
+            case ClauseWord::Ends: return false;
+            case ClauseWord::Past: return true;
+            case ClauseWord::Nothing: break;
+        }
+        if (may_be_a_participle && is_one_of(folded, participles)) return true;
     }
     return false;
 }
@@ -714,21 +730,19 @@ bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t start, std::si
             return false;
         pos = static_cast<std::size_t>(after.word.data() + after.word.size() - text.written.data());
         const auto first = static_cast<unsigned char>(after.word.front());
-        const auto final = static_cast<unsigned char>(after.word.back());
         if (gone_by.may_begin_with(first) && is_one_of(Word(text, after.word), gone_by)) return true;
         if (last.may_begin_with(first) && is_one_of(Word(text, after.word), last)) {
             const words::Neighbour next = words::word_after(text.written, pos);
             return is_blank_gap(next.gap) && is(Word(text, next.word), "vez");
         }
-        const bool may_end_the_clause = (clause_ends.may_begin_with(first) && clause_ends.may_end_with(final)) ||
-                                        (promises.may_begin_with(first) && promises.may_end_with(final));
-        const bool may_be_finite = may_end_as_a_past_verb(after.word) ||
-                                   (finite_forms.may_begin_with(first) && finite_forms.may_end_with(final));
-        if (!may_end_the_clause && !may_be_finite) continue;
+        if (!may_tell(after.word)) continue;
         const Word folded(text, after.word);
         if (is(folded, "se")) continue;  // after the count, most often the verb's own: "se espalhou"
-        if (is_one_of(folded, clause_ends) || is_one_of(folded, promises)) return false;
-        if (ends_as_a_past_verb(folded) || is_one_of(folded, finite_forms)) return true;
+        switch (clause_word(folded)) {
+            case ClauseWord::Ends: return false;
+            case ClauseWord::Past: return true;
+            case ClauseWord::Nothing: break;
+        }
     }
     return false;
 }
