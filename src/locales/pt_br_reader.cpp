@@ -552,6 +552,63 @@ bool is_ordinal_word(const Word& word) {
     return is_one_of(word, ordinal_weekdays) || is_one_of(word, other_ordinals);
 }
 
+// Whether the word after an ordinal weekday is a noun that it counts: a word
+// after blanks (or one line break of wrapped text) that may be a noun.
+bool counts_a_noun_after(const Neighbour& after) {
+    return !after.word.empty() && after.space_gap && may_be_a_noun(after.word);
+}
+
+// Where an ordinal ends that is written in figures at `word`: "6ª", "3º"
+// (the signs are no word characters), "2a"; npos when it is none.
+std::size_t end_of_ordinal_numeral(const PartlyFolded& text, const Word& word) {
+    if (!begins_with_digit(word)) return std::string_view::npos;
+    const std::size_t end = end_of(text, word);
+    const std::string_view rest = text.written.substr(end);
+    if (rest.starts_with("\xC2\xAA") || rest.starts_with("\xC2\xBA")) return end + 2;
+    return word.lower().ends_with('a') || word.lower().ends_with('o') ? end : std::string_view::npos;
+}
+
+// Two ordinals joined by "e" or "ou" after an article (which may stand
+// before the second too) count the plural noun after the last: "a quarta e
+// quinta linhas", "a segunda e a 6ª linhas". Two days are followed by what
+// happens on them ("na quarta e quinta vou"), or stand after "na" or alone
+// ("na quarta e quinta provas", "terça e quinta aulas de inglês").
+bool numbers_a_plural_with(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
+    static constexpr WordList list_joiners{{"e", "ou"}};
+    static constexpr WordList articles{{"a", "as", "à", "da", "das", "pela", "pelas"}};
+    const auto ordinal_ends = [&](const Neighbour& n) {
+        if (n.word.empty() || !n.blank_gap) return std::string_view::npos;
+        return is_ordinal_word(n.word) ? end_of(text, n.word) : end_of_ordinal_numeral(text, n.word);
+    };
+    const auto counts_a_plural = [&](const Neighbour& noun) {
+        return counts_a_noun_after(noun) && noun.word.lower().ends_with('s') && !is_masculine(noun.word);
+    };
+    const auto after_an_article = [&](const Neighbour& n) {
+        const Neighbour article = word_before(text, start_of(text, n.word));
+        return article.blank_gap && is_one_of(article.word, articles);
+    };
+    // This one comes first: article, this, "e", [article], ordinal, noun.
+    if (!before.word.empty() && before.blank_gap && is_one_of(before.word, articles) && !after.word.empty() &&
+        after.blank_gap && is_one_of(after.word, list_joiners)) {
+        Neighbour other = word_after(text, end_of(text, after.word));
+        if (other.blank_gap && is_one_of(other.word, articles)) other = word_after(text, end_of(text, other.word));
+        const std::size_t end = ordinal_ends(other);
+        if (end != std::string_view::npos && counts_a_plural(word_after(text, end))) return true;
+    }
+    // This one comes last: article, ordinal, "e", [article], this, noun.
+    if (!before.word.empty() && before.blank_gap &&
+        (is_one_of(before.word, list_joiners) || is_one_of(before.word, articles)) && counts_a_plural(after)) {
+        Neighbour joiner = before;
+        if (is_one_of(joiner.word, articles)) joiner = word_before(text, start_of(text, joiner.word));
+        if (joiner.blank_gap && is_one_of(joiner.word, list_joiners)) {
+            const Neighbour other = word_before(text, start_of(text, joiner.word));
+            if (other.blank_gap && !other.word.empty() && is_ordinal_word(other.word) && after_an_article(other))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A range of ordinals: "da segunda a quarta letra", "da quinta a sétima",
 // "(da segunda a quarta)", "a segunda até a quarta palavra". Either end is an
 // ordinal when the range begins after a determiner and its other end is an
@@ -588,7 +645,7 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
         const Neighbour other = word_after(text, end_of(text, after.word));
         if (other.blank_gap && is_one_of(other.word, other_ordinals)) return true;
     }
-    return false;
+    return numbers_a_plural_with(text, before, after);
 }
 
 // Whether a word ends as the first or third person of a verb's past tense
@@ -837,12 +894,6 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     return !took_that_long(text, before) && !a_time_gone_by_follows(text, start, end);
 }
 
-
-// Whether the word after an ordinal weekday is a noun that it counts: a word
-// after blanks (or one line break of wrapped text) that may be a noun.
-bool counts_a_noun_after(const Neighbour& after) {
-    return !after.word.empty() && after.space_gap && may_be_a_noun(after.word);
-}
 
 // An ordinal that goes on with a series begun just before it, in the lines
 // before (as far back as `reach` bytes before the ordinal, plus a few words:

@@ -140,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"series", "Clique em Up para a primeira tecla, e em Down para a segunda."},
         ReaderCase{"series", "vis\xC3\xADvel atrav\xC3\xA9s das primeira e segunda camadas."},
         ReaderCase{"series", "Leia a segunda e terceira linhas."},
+        ReaderCase{"series", "Retorna 2 porque a segunda e a 6\xC2\xAA linhas n\xC3\xA3o conferem, e a quarta e quinta linhas n\xC3\xA3o atendem."},
+        ReaderCase{"day", "Na [quarta] e [quinta] provas de recupera\xC3\xA7\xC3\xA3o; [ter\xC3\xA7" "a] e [quinta] aulas de ingl\xC3\xAAs; na [quarta] e [quinta] vou viajar."},
         ReaderCase{"series", "S\xC3\xA3o id\xC3\xAAnticas, mas a primeira \xC3\xA9 usada para mesclar as tradu\xC3\xA7\xC3\xB5" "es e a segunda para sincronizar."},
         ReaderCase{"series", "Se voc\xC3\xAA criar uma segunda sele\xC3\xA7\xC3\xA3o, a primeira \xC3\xA9 apagada quando voc\xC3\xAA valida a segunda."},
         ReaderCase{"day", "\xC3\x89 a segunda vez que ligo; te vejo na [segunda]."},
