@@ -349,7 +349,7 @@ constexpr WordList sentence_words_after_a_day{{
     "vc", "gente", "já", "ja", "ainda", "também", "tambem", "só", "so", "lá", "então", "entao", "me",
     "te", "começa", "termina", "acaba", "abre", "fecha", "volta", "chega", "sai", "fica", "tô", "to",
     "eles", "elas", "vocês", "voces", "vcs", "nos", "lhe", "o", "os", "com", "pro", "mas", "porque", "pois",
-    "quando", "mesmo", "inteira", "dia", "próxima", "proxima",
+    "quando", "mesmo", "inteira", "dia", "próxima", "proxima", "seguinte",
 }};
 
 // ---- the rules --------------------------------------------------------------
@@ -517,6 +517,16 @@ bool is_masculine(const Word& word) {
     return ((w.ends_with('o') && !w.ends_with("ão")) || w.ends_with("os")) && !is_one_of(word, feminine_in_o);
 }
 
+// Whether a word after "na" and an ordinal weekday is no noun the ordinal
+// counts, so that the weekday is a day: a masculine word (above), or a verb
+// that takes an infinitive, the sentence's own ("quem teve arquivos
+// corrompidos na quarta deve abrir um chamado", "na terça precisa"). After
+// an article alone the ordinal may be the subject ("a segunda pode ser
+// usada"), and is left so.
+bool no_noun_after_na(const Word& word) {
+    return is_masculine(word) || is_one_of(word, auxiliary_verbs);
+}
+
 // Whether a word stands alone in parentheses, between the words before and
 // after it: "a (quarta) tabela".
 bool in_parentheses(const Neighbour& before, const Neighbour& after) {
@@ -537,7 +547,7 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
     const bool word_precedes = !before.word.empty() && (parenthesised || before.space_gap);
     if (word_precedes && is_one_of(before.word, numbered_nouns)) return true;
     return word_precedes && is_one_of(before.word, feminine_determiners) && noun_follows &&
-           may_be_a_noun(after.word) && !(is(before.word, "na") && is_masculine(after.word));
+           may_be_a_noun(after.word) && !(is(before.word, "na") && no_noun_after_na(after.word));
 }
 
 // An ordinal before a weekday after an article counts that weekday in the
@@ -666,7 +676,7 @@ bool ends_as_a_past_verb(const Word& word) {
 // ontem e chega em 3 dias", "o carro fica pronto em três dias", "o pneu
 // chega em 2 dias"). A past verb further back is in another clause.
 constexpr WordList clause_ends{{
-    "que", "q", "se", "e", "ou", "mas", "vai", "vão", "vem", "vêm", "chega", "chegam", "fica", "ficam",
+    "que", "q", "quem", "se", "e", "ou", "mas", "vai", "vão", "vem", "vêm", "chega", "chegam", "fica", "ficam",
     "sai", "saem", "é", "são", "será", "serão", "está", "estará", "estarão", "termina", "começa",
 }};
 
@@ -1004,10 +1014,18 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
     return false;
 }
 
-// "seg." for seconds: after a count ("30 seg.") or in a rate ("bits/seg.").
-bool means_seconds(const Word& weekday, const Neighbour& before) {
+// "seg" and "seg." for seconds: after a count ("30 seg.") or in a rate
+// ("bits/seg."), as a unit after "em" ("o timeout (em seg)", "o tempo de
+// vida, em seg"; not before a date) or in parentheses after the name of what it measures
+// ("Intervalo de verificação (seg): 30"). A day in parentheses follows a
+// date ("dia 20 (seg)"), and a day takes "na", not "em".
+bool means_seconds(const Word& weekday, const Neighbour& before, const Neighbour& after) {
     if (!weekday.lower().starts_with("seg") || weekday.lower().size() > 4 || before.word.empty()) return false;
-    if (before.blank_gap) return begins_with_digit(before.word);
+    if (before.blank_gap)
+        return begins_with_digit(before.word) ||
+               (is(before.word, "em") && !begins_with_digit(after.word));  // "Em seg., 13 de mai." is a date
+    if (before.gap.ends_with('(') && after.gap.starts_with(')'))
+        return !begins_with_digit(before.word) && !is_weekday_word(before.word);
     return before.gap == "/" && !is_weekday_word(before.word);
 }
 
@@ -1032,6 +1050,20 @@ bool names_an_estate(const PartlyFolded& text, const Word& weekday, const Neighb
         return false;
     const Neighbour name = word_after(text, end_of(text, after.word));
     return name.blank_gap && begins_with_capital(name.word.written());
+}
+
+// A month's name or its abbreviation, in any case, and a number after it:
+// the date that follows a weekday as `last`, `who` and `date` print it
+// ("Sex Mai 17 09:12", "Qua Mai 15 06:02"), or as a letter is dated.
+bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
+    static constexpr WordList months{{
+        "jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez", "janeiro", "fevereiro",
+        "março", "marco", "abril", "maio", "junho", "julho", "agosto", "setembro", "outubro", "novembro",
+        "dezembro",
+    }};
+    if (after.word.empty() || !after.blank_gap || !is_one_of(after.word, months)) return false;
+    const Neighbour day = word_after(text, end_of(text, after.word));
+    return (day.blank_gap || day.gap == ". ") && begins_with_digit(day.word);
 }
 
 // A weekday's name, alone, as part of a name or a title, each word
@@ -1119,13 +1151,14 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
         return true;
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
+    if (begins_a_date(text, after)) return true;
     if (begins_a_name(weekday, before, after) || abbreviates_a_name(text, weekday, after) ||
         names_a_gift(weekday, before) || names_an_estate(text, weekday, after))
         return false;
     if (!ambiguous && !ordinal)
-        return !means_seconds(weekday, before) && !in_latin(weekday, before, after) &&
+        return !means_seconds(weekday, before, after) && !in_latin(weekday, before, after) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before));
-    if (ambiguous) return abbreviation_reads_as_day(text, weekday, before, after);
+    if (ambiguous) return !means_seconds(weekday, before, after) && abbreviation_reads_as_day(text, weekday, before, after);
     return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&
            !after_a_demonstrative(text, before, after) && !counts_the_weekday_after(before, after) &&
            !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after);
@@ -1180,8 +1213,35 @@ bool names_a_function(const PartlyFolded& text, std::size_t end) {
     return end < text.written.size() && text.written[end] == '(';
 }
 
+// Whether what begins at `start` is a value given to a name, or an item of
+// a list of values so given, in code or in a configuration: right after "="
+// ("?dia=qua", "DIA=domingo"), or after " = " ("dias = seg"; "HTTP= Hoje Tá
+// Travando" spells a word out), or after items joined to it by commas alone
+// ("--dias-semana=seg,qua,sex", "dias = seg,ter,qua"); no more than a few
+// items are walked over.
+bool a_value_given_at(std::string_view written, std::size_t start) {
+    static constexpr int most_items = 8;
+    std::size_t pos = start;
+    for (int item = 0; item < most_items; ++item) {
+        std::size_t at = pos;
+        while (at > 0 && start - at < words::max_gap && words::is_blank(written[at - 1])) --at;
+        if (at == 0) return false;
+        if (written[at - 1] == '=') {
+            // A number before it maps the number to a day: "1 = segunda ... 7 = domingo".
+            const words::Neighbour name = words::word_before(written, at - 1);
+            if (!name.word.empty() && name.word.front() >= '0' && name.word.front() <= '9') return false;
+            return at == pos || (at >= 2 && words::is_blank(written[at - 2]));
+        }
+        if (at != pos || written[pos - 1] != ',') return false;  // an item is joined by a comma alone
+        const words::Neighbour before = words::word_before(written, pos);
+        if (before.gap != "," || before.word.empty()) return false;
+        pos = static_cast<std::size_t>(before.word.data() - written.data());
+    }
+    return false;
+}
+
 // A phrase inside a value, a path or a compound of code or of an identifier:
-// after "=" ("?dia=qua", "--dia=sexta"), after a word and "/" ("agenda/sexta",
+// a value given to a name (above), after a word and "/" ("agenda/sexta",
 // "/tmp/qua"), or joined by "-" to a word on either side ("relatorio-sexta",
 // "qua-db-01", "DOM-1234"). A weekday on the other side makes a list or a
 // range instead ("ter/qui", "seg-sex", "hoje/amanhã"), and "-feira" the rest
@@ -1193,8 +1253,8 @@ bool in_code(const PartlyFolded& text, std::size_t start, std::size_t end) {
         return is_weekday_word(w) || is_one_of(w, days);
     };
     const std::string_view written = text.written;
-    if (start > 0 && (written[start - 1] == '=' || written[start - 1] == '/' || written[start - 1] == '-')) {
-        if (written[start - 1] == '=') return true;
+    if (a_value_given_at(written, start)) return true;
+    if (start > 0 && (written[start - 1] == '/' || written[start - 1] == '-')) {
         const words::Neighbour before = words::word_before(written, start);
         if (before.gap.size() == 1 && !before.word.empty() && !names_a_day(before.word) &&
             !(written[start - 1] == '/' && begins_with_digit(Word(text, before.word))))
@@ -1207,6 +1267,41 @@ bool in_code(const PartlyFolded& text, std::size_t start, std::size_t end) {
     return false;
 }
 
+// Quotation marks, each opening with its closing one.
+struct Quotes {
+    std::string_view open, close;
+};
+constexpr Quotes quotation_marks[] = {
+    {"\"", "\""}, {"'", "'"}, {"\xE2\x80\x9C", "\xE2\x80\x9D"}, {"\xE2\x80\x98", "\xE2\x80\x99"}, {"\xC2\xAB", "\xC2\xBB"},
+};
+
+// A phrase alone in quotation marks. A weekday so written is a name talked
+// about, a value or an example of one, not a day: 'o nome do dia "terça"
+// aparecia sem cedilha', 'a data aparece como “sexta-feira”',
+// 'DIA_BACKUP="domingo"'. Any phrase so written is a value in a list of
+// them, as code and formulas write one, where a comma, a semicolon, a
+// bracket or a parenthesis stands next to the marks: '["dom", "seg"]',
+// '"Hoje";"Ontem";"Amanhã"'. A day or a "hoje" quoted in prose, as an
+// answer, stays one ('ele disse: "amanhã".').
+bool quoted_as_a_word(const PartlyFolded& text, std::size_t start, std::size_t end, bool weekday) {
+    const std::string_view written = text.written;
+    // Most phrases have a blank or a letter before them: one byte turns them away.
+    if (start == 0) return false;
+    const char last_of_open = written[start - 1];
+    if (last_of_open != '"' && last_of_open != '\'' && last_of_open != '\x9C' && last_of_open != '\x98' &&
+        last_of_open != '\xAB')
+        return false;
+    const Quotes* quotes = nullptr;
+    for (const Quotes& q : quotation_marks)
+        if (written.substr(0, start).ends_with(q.open) && written.substr(end).starts_with(q.close)) quotes = &q;
+    if (quotes == nullptr) return false;
+    if (weekday) return true;
+    const auto is_list_mark = [](char c) { return c == ',' || c == ';' || c == '[' || c == ']' || c == '(' || c == ')'; };
+    const std::size_t open = start - quotes->open.size();
+    const std::size_t after = end + quotes->close.size();
+    return (open > 0 && is_list_mark(written[open - 1])) || (after < written.size() && is_list_mark(written[after]));
+}
+
 }  // namespace
 
 // Each test finds the words around the phrase only when it comes to them:
@@ -1214,6 +1309,8 @@ bool in_code(const PartlyFolded& text, std::size_t start, std::size_t end) {
 bool Language::reads_as_date(const PartlyFolded& text, const PhraseMatch& match) {
     const std::string_view phrase = text.written.substr(match.start, match.end - match.start);
     if (in_code(text, match.start, match.end)) return false;
+    if (quoted_as_a_word(text, match.start, match.end, std::holds_alternative<ThisWeekWeekday>(match.expr)))
+        return false;
     if (in_capitals(phrase) &&
         (names_a_function(text, match.end) || between_names_in_capitals(text, match.start, match.end)))
         return false;

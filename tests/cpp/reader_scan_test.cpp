@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"no other word", "te vejo [qua] ent\xC3\xA3o, sine qua non; Sine Qua Non."},
         ReaderCase{"other sense", "o teste do qui-quadrado; 327 D7 QUI MAI\xC3\x9A" "SCULO; e na [qui]?"},
         ReaderCase{"seconds", "Dados a 1200 bits/seg. e timeout de 30 seg., [seg.] a [sex.]"},
+        ReaderCase{"seconds", "# Tempo de espera do DHCP (em seg); o tempo de vida, em seg; Intervalo (seg): 30; "
+                              "Em [seg.], 13 de mai.; at\xC3\xA9 [seg]"},
+        ReaderCase{"date after", "joao  pts/0  [Sex] Mai 17 09:12\n  system boot  [Qua] Mai 15 06:02\n"
+                                 "\xC3\x9Altimo acesso: [Ter] Mai 14 22:17:03 2024; [Ter] Ago  6 18:50:44 BRT 2002"},
         ReaderCase{"range of names", "%a  nome abreviado (dom..s\xC3\xA1" "b) e %A (domingo..s\xC3\xA1" "bado); vou [dom.] e [s\xC3\xA1" "b.]"},
         ReaderCase{"assignment", "plot2d(x, ticscolor=7,seg=0,sub_int=20); dom = 1/1000; // [seg] 9h, [dom] 10h"},
         ReaderCase{"pattern", "^smtp.*\\.hostname\\.dom:username@hostname.dom:password"},
@@ -154,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"day", "O simulado ser\xC3\xA1 [quarta] e a segunda parte [quinta]."},
         ReaderCase{"day", "Atendimento: [ter\xC3\xA7" "a] e [quinta], das 13h \xC3\xA0s 17h."},
         ReaderCase{"day", "Coral ensaia toda [quinta] \xC3\xA0s 20h; folga na [sexta-feira]."},
+        ReaderCase{"day", "Quem teve arquivos corrompidos na [quarta] deve abrir um chamado; aplicados na [quinta] seguinte; "
+                          "se a primeira falhar, a segunda pode ser usada."},
 
         // Today and tomorrow as adverbs, not as nouns or "nowadays".
         ReaderCase{"nowadays", "Hoje em dia ningu\xC3\xA9m liga, mas [hoje] eu ligo."},
@@ -188,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"date ahead", "A encomenda chega [daqui 15 dias]."},
         ReaderCase{"date ahead", "Saio daqui [em dois dias]; o pneu chega [em 2 dias]."},
         ReaderCase{"date ahead", "Comprei e chega [em 3 dias]."},
+        ReaderCase{"date ahead", "O suporte termina [em 30 dias] para quem n\xC3\xA3o assinou."},
 
         ReaderCase{"gift", "Cantar \xC3\xA9 um dom. Esse \xC3\xA9 meu dom: dormir. Abre no [dom.] \xC3\xA0s 9h; o [Domingo] \xC3\xA9 o primeiro dia."},
 
@@ -200,6 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "[hoje]/[amanh\xC3\xA3], [ter]/[qui], dia 10/[sexta]"},
         ReaderCase{"identifier", "Mande para sabado@clube.com.br ou ana@sexta.net, siga @hoje; use --hoje. [Hoje] -- ou [amanh\xC3\xA3]."},
         ReaderCase{"identifier", "ldap.qua.intranet caiu; backup_dom.sh falhou [dom.]"},
+        ReaderCase{"value", "dias = seg,ter,qua,qui,sex\n--dias-semana=seg,qua,sex\nDIA_BACKUP=domingo\n"
+                            "(1 = [segunda] ... 7 = [domingo]); HTTP= [Hoje] T\xC3\xA1 Travando"},
+        ReaderCase{"quoted", "o nome do dia \"ter\xC3\xA7" "a\" aparecia; aparece como \xE2\x80\x9Csexta-feira\xE2\x80\x9D; "
+                             "dias = (\"dom\", \"qua\", \"s\xC3\xA1" "b\"); =ESCOLHER(A1;\"Hoje\";\"Amanh\xC3\xA3\"); "
+                             "ele disse: \"[amanh\xC3\xA3]\". A \"[sexta-feira] maluca\" volta."},
 
         // Capitals: as at a sentence start, in a title or in a notice.
         ReaderCase{"capitals", "[Hoje] tem jogo. [Amanh\xC3\xA3] tamb\xC3\xA9m."},
