@@ -732,11 +732,16 @@ ClauseWord clause_word(const Word& folded) {
 // ahead). The clause ends at a mark, at one of clause_ends or at a promise
 // (see promises); a hyphen inside a compound word does not end it, and the
 // word before it is not looked at.
+// A negation in the clause before the count makes it a limit, not a day:
+// what does not happen within so many days happens on none ("se não houver
+// resposta em 7 dias", "Se a restauração não terminar em dois dias", "as
+// mensagens que não puderem ser entregues em 5 dias").
 // `word` is the word just before the count. The walk sees the words as
 // written, and folds one only where its first and last bytes let it be a
 // word it looks for: most words are none, and a walk goes over seven.
 bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
     static constexpr WordList participles{{"feita", "feito", "feitas", "feitos"}};
+    static constexpr WordList negations{{"não", "nao", "nunca", "jamais"}};
     static constexpr std::size_t near = 3, reach = 7;
     bool past_a_hyphen = false;
     for (std::size_t i = 0; i < reach; ++i) {
@@ -753,13 +758,17 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
         const bool may_be_a_participle = i < near && !past_a_hyphen &&
                                          participles.may_begin_with(static_cast<unsigned char>(word.word.front())) &&
                                          participles.may_end_with(static_cast<unsigned char>(word.word.back()));
-        if (!may_be_a_participle && !may_tell(word.word)) continue;
+        const auto first = static_cast<unsigned char>(word.word.front());
+        const auto last = static_cast<unsigned char>(word.word.back());
+        const bool may_be_a_negation = negations.may_begin_with(first) && negations.may_end_with(last);
+        if (!may_be_a_participle && !may_be_a_negation && !may_tell(word.word)) continue;
         const Word folded(text, word.word);
         switch (clause_word(folded)) {
             case ClauseWord::Ends: return false;
             case ClauseWord::Past: return true;
             case ClauseWord::Nothing: break;
         }
+        if (may_be_a_negation && is_one_of(folded, negations)) return true;
         if (may_be_a_participle && is_one_of(folded, participles)) return true;
     }
     return false;

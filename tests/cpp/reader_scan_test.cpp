@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"date ahead", "Saio daqui [em dois dias]; o pneu chega [em 2 dias]."},
         ReaderCase{"date ahead", "Comprei e chega [em 3 dias]."},
         ReaderCase{"date ahead", "O suporte termina [em 30 dias] para quem n\xC3\xA3o assinou."},
+        ReaderCase{"limit", "Fechado se n\xC3\xA3o houver resposta em 7 dias; se a restaura\xC3\xA7\xC3\xA3o n\xC3\xA3o terminar em dois dias; "
+                            "N\xC3\xA3o se preocupe, chega [em 3 dias]."},
 
         ReaderCase{"gift", "Cantar \xC3\xA9 um dom. Esse \xC3\xA9 meu dom: dormir. Abre no [dom.] \xC3\xA0s 9h; o [Domingo] \xC3\xA9 o primeiro dia."},
 
