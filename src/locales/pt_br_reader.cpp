@@ -1061,18 +1061,21 @@ bool names_an_estate(const PartlyFolded& text, const Word& weekday, const Neighb
     return name.blank_gap && begins_with_capital(name.word.written());
 }
 
-// A month's name or its abbreviation, in any case, and a number after it:
-// the date that follows a weekday as `last`, `who` and `date` print it
-// ("Sex Mai 17 09:12", "Qua Mai 15 06:02"), or as a letter is dated.
+// A month's name or its abbreviation, in any case, and a number after it, or
+// a number and a month: the date that follows a weekday as `last`, `who` and
+// `date` print it ("Sex Mai 17 09:12", "Qua Mai 15 06:02", "sex 17 mai
+// 2024"), or as a letter is dated.
 bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
     static constexpr WordList months{{
         "jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez", "janeiro", "fevereiro",
         "março", "marco", "abril", "maio", "junho", "julho", "agosto", "setembro", "outubro", "novembro",
         "dezembro",
     }};
-    if (after.word.empty() || !after.blank_gap || !is_one_of(after.word, months)) return false;
-    const Neighbour day = word_after(text, end_of(text, after.word));
-    return (day.blank_gap || day.gap == ". ") && begins_with_digit(day.word);
+    if (after.word.empty() || !after.blank_gap) return false;
+    const Neighbour next = word_after(text, end_of(text, after.word));
+    if (!next.blank_gap && next.gap != ". ") return false;
+    if (begins_with_digit(after.word)) return after.word.lower().size() <= 2 && is_one_of(next.word, months);
+    return is_one_of(after.word, months) && begins_with_digit(next.word);
 }
 
 // A weekday's name, alone, as part of a name or a title, each word

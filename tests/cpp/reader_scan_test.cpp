@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"seconds", "# Tempo de espera do DHCP (em seg); o tempo de vida, em seg; Intervalo (seg): 30; "
                               "Em [seg.], 13 de mai.; at\xC3\xA9 [seg]"},
         ReaderCase{"date after", "joao  pts/0  [Sex] Mai 17 09:12\n  system boot  [Qua] Mai 15 06:02\n"
-                                 "\xC3\x9Altimo acesso: [Ter] Mai 14 22:17:03 2024; [Ter] Ago  6 18:50:44 BRT 2002"},
+                                 "\xC3\x9Altimo acesso: [Ter] Mai 14 22:17:03 2024; [Ter] Ago  6 18:50:44 BRT 2002; "
+                                 "o date mostra \"[sex] 17 mai 2024 09:00:00 -03\"; ter 17 anos"},
         ReaderCase{"range of names", "%a  nome abreviado (dom..s\xC3\xA1" "b) e %A (domingo..s\xC3\xA1" "bado); vou [dom.] e [s\xC3\xA1" "b.]"},
         ReaderCase{"assignment", "plot2d(x, ticscolor=7,seg=0,sub_int=20); dom = 1/1000; // [seg] 9h, [dom] 10h"},
         ReaderCase{"pattern", "^smtp.*\\.hostname\\.dom:username@hostname.dom:password"},
