@@ -1072,10 +1072,11 @@ bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
         "dezembro",
     }};
     if (after.word.empty() || !after.blank_gap) return false;
+    const bool day_first = begins_with_digit(after.word);
+    if (day_first ? after.word.lower().size() > 2 : !is_one_of(after.word, months)) return false;
     const Neighbour next = word_after(text, end_of(text, after.word));
     if (!next.blank_gap && next.gap != ". ") return false;
-    if (begins_with_digit(after.word)) return after.word.lower().size() <= 2 && is_one_of(next.word, months);
-    return is_one_of(after.word, months) && begins_with_digit(next.word);
+    return day_first ? is_one_of(next.word, months) : begins_with_digit(next.word);
 }
 
 // A weekday's name, alone, as part of a name or a title, each word
