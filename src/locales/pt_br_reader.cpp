@@ -644,16 +644,23 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
         }
     }
     // Or a list of ordinals with one that is no weekday: "das primeira e
-    // segunda camadas", "terceira ou quarta", "segunda e terceira linhas"
-    // (with an article between, "na quarta e a primeira sessão" may be a day).
+    // segunda camadas", "terceira ou quarta", "segunda e terceira linhas";
+    // with an article between, one that counts no noun: "seja ela a quarta
+    // ou a décima." ("na quarta e a primeira sessão" may be a day).
     static constexpr WordList list_joiners{{"e", "ou"}};
     if (!before.word.empty() && before.blank_gap && is_one_of(before.word, list_joiners)) {
         const Neighbour other = word_before(text, start_of(text, before.word));
         if (other.blank_gap && is_one_of(other.word, other_ordinals)) return true;
     }
     if (!after.word.empty() && after.blank_gap && is_one_of(after.word, list_joiners)) {
-        const Neighbour other = word_after(text, end_of(text, after.word));
+        Neighbour other = word_after(text, end_of(text, after.word));
         if (other.blank_gap && is_one_of(other.word, other_ordinals)) return true;
+        if (other.blank_gap && (is(other.word, "a") || is(other.word, "à"))) {
+            other = word_after(text, end_of(text, other.word));
+            if (other.blank_gap && is_one_of(other.word, other_ordinals) &&
+                !counts_a_noun_after(word_after(text, end_of(text, other.word))))
+                return true;
+        }
     }
     return numbers_a_plural_with(text, before, after);
 }
@@ -732,6 +739,7 @@ ClauseWord clause_word(const Word& folded) {
 // ahead). The clause ends at a mark, at one of clause_ends or at a promise
 // (see promises); a hyphen inside a compound word does not end it, and the
 // word before it is not looked at.
+// A participle made future is ahead ("será feito em cinco dias").
 // A negation in the clause before the count makes it a limit, not a day:
 // what does not happen within so many days happens on none ("se não houver
 // resposta em 7 dias", "Se a restauração não terminar em dois dias", "as
@@ -769,7 +777,12 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
             case ClauseWord::Nothing: break;
         }
         if (may_be_a_negation && is_one_of(folded, negations)) return true;
-        if (may_be_a_participle && is_one_of(folded, participles)) return true;
+        if (may_be_a_participle && is_one_of(folded, participles)) {
+            // "será feito em cinco dias", "vai ser feita em 5 dias": done then, ahead.
+            static constexpr WordList future{{"será", "sera", "serão", "serao", "ser"}};
+            const words::Neighbour verb = words::word_before(text.written, start_of(text, folded));
+            return !(is_blank_gap(verb.gap) && is_one_of(Word(text, verb.word), future));
+        }
     }
     return false;
 }
@@ -843,7 +856,14 @@ bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, 
                                         ? words::short_word_before(text.written, start, determiners_or_de.longest())
                                         : words::ShortWord{};
     const bool after_de = before.lower() == "de";
-    if (!after_de && determiners_or_de.contains(before.lower())) return false;
+    // "corrija-o hoje", "renove-o amanhã": the pronoun joined to a verb by a
+    // hyphen, no article.
+    const auto joined_by_a_hyphen = [&] {
+        const std::size_t end = words::detail::end_before_blanks(text.written, start);
+        return end != std::string_view::npos && end >= 2 && text.written[end - 2] == '-';
+    };
+    if (!after_de && determiners_or_de.contains(before.lower()) && !(before.lower() == "o" && joined_by_a_hyphen()))
+        return false;
     if (kind != RelativeDayKind::Today) return true;
     // "hoje em dia"
     static constexpr WordList em{{"em"}};
@@ -914,6 +934,18 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
 }
 
 
+// The lower case of the text between `from` and `to`, no more than N bytes:
+// most often in the part the scan has folded already, else folded into
+// `buffer`.
+template <std::size_t N>
+std::string_view lower_case_between(const PartlyFolded& text, std::size_t from, std::size_t to,
+                                    std::array<char, N>& buffer) {
+    const std::string_view window = text.written.substr(from, std::min(to - from, N));
+    if (!window.empty() && text.holds(window)) return text.lower_case_of(window);
+    scanning::letter_case::fold(window, buffer.data(), from > 0 ? text.written[from - 1] : '\0');
+    return {buffer.data(), window.size()};
+}
+
 // An ordinal that goes on with a series begun just before it, in the lines
 // before (as far back as `reach` bytes before the ordinal, plus a few words:
 // see Language::context_bytes). The ordinal of the rank below, or this one,
@@ -975,17 +1007,8 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
 
     const std::size_t start = start_of(text, after_article ? before.word : ordinal);
     const std::size_t from = start > reach ? start - reach : 0;
-    // The lines before, in lower case: most often in the part the scan has
-    // folded already, else folded here.
     std::array<char, reach> lower;
-    const std::string_view window = text.written.substr(from, start - from);
-    std::string_view folded;
-    if (!window.empty() && text.holds(window)) {
-        folded = text.lower_case_of(window);
-    } else {
-        scanning::letter_case::fold(window, lower.data(), from > 0 ? text.written[from - 1] : '\0');
-        folded = std::string_view(lower.data(), window.size());
-    }
+    const std::string_view folded = lower_case_between(text, from, start, lower);
     const std::array<std::string_view, 4> earlier = {rank->below[0], rank->below[1], rank->name,
                                                      rank->below_before_a_noun};
     for (const std::string_view word : earlier) {
@@ -1019,6 +1042,64 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
                   first_mark(word_after(text, end_of(text, other_after.word)).gap) == ':')))
                 return true;
         }
+    }
+    return false;
+}
+
+// Ordinals of a series that each stand for a noun said or to come, after an
+// article and before no noun: "o valor 0 escolhe a primeira; o valor 1, a
+// segunda"; "a segunda é antiga e insegura, a terceira ainda é comum"; "o de
+// dados na segunda, o de backup na terceira. A quarta, por enquanto, está
+// vazia"; "para a terceira e a quarta, -f3,4". The rank next to this one,
+// below it in the lines before or above it in the lines after, says so
+// where it is no weekday's name itself ("na segunda e na terça" are days).
+// A day stands beside an ordinal before its noun ("A primeira reunião foi
+// na segunda", "na Segunda e na Quarta na terceira semana"), or before a
+// time.
+bool stands_for_a_noun_of_a_series(const PartlyFolded& text, const Word& ordinal, const Neighbour& before,
+                                   const Neighbour& after) {
+    struct Ranks {
+        std::string_view name, below;
+        std::array<std::string_view, 2> above;
+    };
+    static constexpr Ranks ranks[] = {
+        {"segunda", "primeira", {"terceira", {}}},
+        {"quarta", "terceira", {}},
+        {"sexta", {}, {"sétima", "setima"}},
+    };
+    static constexpr WordList articles{{"a", "à", "na", "da", "pela"}};
+    static constexpr std::size_t reach_before = 480, reach_after = 240;
+    if (before.word.empty() || !before.space_gap || !is_one_of(before.word, articles)) return false;
+    const Ranks* rank = nullptr;
+    for (const Ranks& r : ranks)
+        if (is(ordinal, r.name)) rank = &r;
+    if (rank == nullptr || counts_a_noun_after(after) || tells_a_time(text, after)) return false;
+    // The other rank at `pos`, in `folded` from `from`: a whole word after an
+    // article, before no noun.
+    const auto stands_alike = [&](std::size_t pos, std::size_t size) {
+        if (!words::reader_word_starts_at(text.written, pos) || !words::reader_word_ends_at(text.written, pos + size))
+            return false;
+        const Neighbour other_before = word_before(text, pos);
+        return other_before.space_gap && is_one_of(other_before.word, articles) &&
+               !counts_a_noun_after(word_after(text, pos + size));
+    };
+    if (!rank->below.empty()) {
+        const std::size_t start = start_of(text, before.word);
+        const std::size_t from = start > reach_before ? start - reach_before : 0;
+        std::array<char, reach_before> lower;
+        const std::string_view folded = lower_case_between(text, from, start, lower);
+        for (std::size_t at = folded.rfind(rank->below); at != std::string_view::npos;
+             at = at == 0 ? std::string_view::npos : folded.rfind(rank->below, at - 1))
+            if (stands_alike(from + at, rank->below.size())) return true;
+    }
+    const std::size_t end = end_of(text, ordinal);
+    std::array<char, reach_after> lower;
+    const std::string_view folded =
+        lower_case_between(text, end, std::min(text.written.size(), end + reach_after), lower);
+    for (const std::string_view above : rank->above) {
+        if (above.empty()) continue;
+        for (std::size_t at = folded.find(above); at != std::string_view::npos; at = folded.find(above, at + 1))
+            if (stands_alike(end + at, above.size())) return true;
     }
     return false;
 }
@@ -1064,19 +1145,24 @@ bool names_an_estate(const PartlyFolded& text, const Word& weekday, const Neighb
 // A month's name or its abbreviation, in any case, and a number after it, or
 // a number and a month: the date that follows a weekday as `last`, `who` and
 // `date` print it ("Sex Mai 17 09:12", "Qua Mai 15 06:02", "sex 17 mai
-// 2024"), or as a letter is dated.
+// 2024"), or as a letter or a changelog is dated ("Ter, 2 de maio de 2006").
 bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
     static constexpr WordList months{{
         "jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez", "janeiro", "fevereiro",
         "março", "marco", "abril", "maio", "junho", "julho", "agosto", "setembro", "outubro", "novembro",
         "dezembro",
     }};
-    if (after.word.empty() || !after.blank_gap) return false;
+    if (after.word.empty()) return false;
     const bool day_first = begins_with_digit(after.word);
+    // A comma stands before the day of a date written out: "Ter, 2 de maio de 2006".
+    if (!after.blank_gap && !(day_first && after.gap == ", ")) return false;
     if (day_first ? after.word.lower().size() > 2 : !is_one_of(after.word, months)) return false;
-    const Neighbour next = word_after(text, end_of(text, after.word));
-    if (!next.blank_gap && next.gap != ". ") return false;
-    return day_first ? is_one_of(next.word, months) : begins_with_digit(next.word);
+    Neighbour next = word_after(text, end_of(text, after.word));
+    // The day may be on the next line of wrapped text ("Qua Mai" / "15").
+    if (!next.space_gap && next.gap != ". ") return false;
+    if (!day_first) return begins_with_digit(next.word);
+    if (next.blank_gap && is(next.word, "de")) next = word_after(text, end_of(text, next.word));
+    return next.space_gap && is_one_of(next.word, months);
 }
 
 // A weekday's name, alone, as part of a name or a title, each word
@@ -1085,8 +1171,9 @@ bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
 // capital is the sentence's ("Domingo Ana vem").
 bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList joining_words{{"a", "à", "e", "ou", "às", "as", "de", "da", "do", "das"}};
-    // The capital first: most weekdays are written without one.
-    if (!is_capitalised(weekday.written())) return false;
+    // The capital first: most weekdays are written without one. An
+    // abbreviation's own stop may end the sentence ("Sex e Sáb. O pico").
+    if (!is_capitalised(weekday.written()) || weekday.written().back() == '.') return false;
     const bool alone = weekday.written().find_first_of(" \t\r\n") == std::string_view::npos;
     const bool within_a_sentence =
         !before.word.empty() && before.gap.find_first_of(".!?\n") == std::string_view::npos;
@@ -1174,7 +1261,8 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     if (ambiguous) return !means_seconds(weekday, before, after) && abbreviation_reads_as_day(text, weekday, before, after);
     return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&
            !after_a_demonstrative(text, before, after) && !counts_the_weekday_after(before, after) &&
-           !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after);
+           !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after) &&
+           !stands_for_a_noun_of_a_series(text, weekday, before, after);
 }
 
 // Whether a word is written with no lower-case letter and holds a capital.
@@ -1294,8 +1382,9 @@ constexpr Quotes quotation_marks[] = {
 // 'DIA_BACKUP="domingo"'. Any phrase so written is a value in a list of
 // them, as code and formulas write one, where a comma, a semicolon, a
 // bracket or a parenthesis stands next to the marks: '["dom", "seg"]',
-// '"Hoje";"Ontem";"Amanhã"'. A day or a "hoje" quoted in prose, as an
-// answer, stays one ('ele disse: "amanhã".').
+// '"Hoje";"Ontem";"Amanhã"', and so is one after a word for a word ('a
+// palavra "hoje"'). A day or a "hoje" quoted in prose, as an answer, stays
+// one ('ele disse: "amanhã".').
 bool quoted_as_a_word(const PartlyFolded& text, std::size_t start, std::size_t end, bool weekday) {
     const std::string_view written = text.written;
     // Most phrases have a blank or a letter before them: one byte turns them away.
@@ -1312,7 +1401,12 @@ bool quoted_as_a_word(const PartlyFolded& text, std::size_t start, std::size_t e
     const auto is_list_mark = [](char c) { return c == ',' || c == ';' || c == '[' || c == ']' || c == '(' || c == ')'; };
     const std::size_t open = start - quotes->open.size();
     const std::size_t after = end + quotes->close.size();
-    return (open > 0 && is_list_mark(written[open - 1])) || (after < written.size() && is_list_mark(written[after]));
+    if ((open > 0 && is_list_mark(written[open - 1])) || (after < written.size() && is_list_mark(written[after])))
+        return true;
+    // Or after a word for a word: 'a palavra "hoje"', 'o termo "amanhã"'.
+    static constexpr WordList words_for_a_word{{"palavra", "palavras", "termo", "termos", "expressão", "expressao"}};
+    const words::Neighbour named_by = words::word_before(written, open);
+    return is_blank_gap(named_by.gap) && is_one_of(Word(text, named_by.word), words_for_a_word);
 }
 
 }  // namespace

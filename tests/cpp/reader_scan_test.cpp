@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"date after", "joao  pts/0  [Sex] Mai 17 09:12\n  system boot  [Qua] Mai 15 06:02\n"
                                  "\xC3\x9Altimo acesso: [Ter] Mai 14 22:17:03 2024; [Ter] Ago  6 18:50:44 BRT 2002; "
                                  "o date mostra \"[sex] 17 mai 2024 09:00:00 -03\"; ter 17 anos"},
+        ReaderCase{"date after", "[Ter], 2 de maio de 2006 - vers\xC3\xA3o 1.8\nno formato \"[Qua] Mai\n15\"; "
+                                 "[Dom], [Seg], [Ter], [Qua], [Qui], [Sex] e [S\xC3\xA1" "b.] O pico \xC3\xA9 toda [Ter.]"},
         ReaderCase{"range of names", "%a  nome abreviado (dom..s\xC3\xA1" "b) e %A (domingo..s\xC3\xA1" "bado); vou [dom.] e [s\xC3\xA1" "b.]"},
         ReaderCase{"assignment", "plot2d(x, ticscolor=7,seg=0,sub_int=20); dom = 1/1000; // [seg] 9h, [dom] 10h"},
         ReaderCase{"pattern", "^smtp.*\\.hostname\\.dom:username@hostname.dom:password"},
@@ -145,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"series", "Clique em Up para a primeira tecla, e em Down para a segunda."},
         ReaderCase{"series", "vis\xC3\xADvel atrav\xC3\xA9s das primeira e segunda camadas."},
         ReaderCase{"series", "Leia a segunda e terceira linhas."},
+        ReaderCase{"series", "O valor 0 escolhe a primeira; o valor 1, a segunda, e assim por diante. Das vers\xC3\xB5" "es, "
+                             "a segunda \xC3\xA9 antiga, a terceira ainda \xC3\xA9 comum."},
+        ReaderCase{"series", "o de dados na segunda, o de backup na terceira. A quarta, por enquanto, est\xC3\xA1 vazia; "
+                             "para a terceira e a quarta, use -f3,4; seja ela a quarta ou a d\xC3\xA9" "cima."},
+        ReaderCase{"day", "O disco de dados fica na primeira; a reuni\xC3\xA3o \xC3\xA9 na [segunda] \xC3\xA0s 9h."},
         ReaderCase{"series", "Retorna 2 porque a segunda e a 6\xC2\xAA linhas n\xC3\xA3o conferem, e a quarta e quinta linhas n\xC3\xA3o atendem."},
         ReaderCase{"day", "Na [quarta] e [quinta] provas de recupera\xC3\xA7\xC3\xA3o; [ter\xC3\xA7" "a] e [quinta] aulas de ingl\xC3\xAAs; na [quarta] e [quinta] vou viajar."},
         ReaderCase{"series", "S\xC3\xA3o id\xC3\xAAnticas, mas a primeira \xC3\xA9 usada para mesclar as tradu\xC3\xA7\xC3\xB5" "es e a segunda para sincronizar."},
@@ -168,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"nowadays", "Nos dias de hoje tudo muda."},
         ReaderCase{"noun", "O amanh\xC3\xA3 a Deus pertence; [depois de amanh\xC3\xA3] eu vou."},
         ReaderCase{"noun", "Vamos construir um amanh\xC3\xA3 melhor; [amanh\xC3\xA3] a gente come\xC3\xA7" "a."},
+        ReaderCase{"pronoun", "Corrija-o [hoje] mesmo; renove-o [amanh\xC3\xA3] cedo; o amanh\xC3\xA3 a Deus pertence."},
 
         // A count of days that is a duration.
         ReaderCase{"duration", "Li o livro inteiro em um dia."},
@@ -196,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"date ahead", "Saio daqui [em dois dias]; o pneu chega [em 2 dias]."},
         ReaderCase{"date ahead", "Comprei e chega [em 3 dias]."},
         ReaderCase{"date ahead", "O suporte termina [em 30 dias] para quem n\xC3\xA3o assinou."},
+        ReaderCase{"date ahead", "O reteste ser\xC3\xA1 feito [em cinco dias]; a migra\xC3\xA7\xC3\xA3o vai ser feita [em 5 dias]."},
         ReaderCase{"limit", "Fechado se n\xC3\xA3o houver resposta em 7 dias; se a restaura\xC3\xA7\xC3\xA3o n\xC3\xA3o terminar em dois dias; "
                             "N\xC3\xA3o se preocupe, chega [em 3 dias]."},
 
@@ -215,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"quoted", "o nome do dia \"ter\xC3\xA7" "a\" aparecia; aparece como \xE2\x80\x9Csexta-feira\xE2\x80\x9D; "
                              "dias = (\"dom\", \"qua\", \"s\xC3\xA1" "b\"); =ESCOLHER(A1;\"Hoje\";\"Amanh\xC3\xA3\"); "
                              "ele disse: \"[amanh\xC3\xA3]\". A \"[sexta-feira] maluca\" volta."},
+        ReaderCase{"quoted", "A palavra \"hoje\" deve ser escrita em ingl\xC3\xAAs; o termo \xE2\x80\x9C" "amanh\xC3\xA3\xE2\x80\x9D tamb\xC3\xA9m."},
 
         // Capitals: as at a sentence start, in a title or in a notice.
         ReaderCase{"capitals", "[Hoje] tem jogo. [Amanh\xC3\xA3] tamb\xC3\xA9m."},
