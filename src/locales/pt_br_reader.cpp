@@ -291,7 +291,7 @@ constexpr WordList counted_nouns{{
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
     "sessao",    "guerra",    "unidade",  "capa",      "magnitude", "grandeza",  "intenção",
-    "intencao",  "dona",      "marcha",
+    "intencao",  "dona",      "marcha",    "época",     "epoca",
     // and the words of a ranking: "segunda maior cidade", "sexta colocada"
     "maior",     "menor",     "maiores",  "menores",   "colocada",  "colocado",
 }};
@@ -474,6 +474,12 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
     // and a participle.)
     static constexpr WordList open_or_closed{{"fechado", "fechada", "aberto", "aberta"}};
     if (!is(weekday, "ter") && after.blank_gap && is_one_of(after.word, open_or_closed)) return true;
+    // And with the holidays: "Dom e feriados fechado", "sáb., dom. e feriados".
+    if (!is(weekday, "ter") && after.blank_gap && is(after.word, "e")) {
+        static constexpr WordList holidays{{"feriado", "feriados"}};
+        const Neighbour next = word_after(text, end_of(text, after.word));
+        if (next.blank_gap && is_one_of(next.word, holidays)) return true;
+    }
     static constexpr WordList before_a_verb{{"até", "ate", "desde", "em"}};
     if (!before.word.empty() && before.blank_gap && is_one_of(before.word, time_prepositions))
         return !is(weekday, "ter") || !is_one_of(before.word, before_a_verb) || !follows_the_verb_ter(after);
@@ -848,10 +854,10 @@ bool is_a_rate(const PartlyFolded& text, std::size_t end) {
 }
 
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
-    // "o amanhã", "no amanhã", "um amanhã", "o hoje": the future, the
-    // present. The word before is found once, also for "nos dias de hoje"
+    // "o amanhã", "no amanhã", "um amanhã", "o seu amanhã", "o hoje": the
+    // future, the present. The word before is found once, also for "nos dias de hoje"
     // below.
-    static constexpr WordList determiners_or_de{{"o", "no", "do", "pelo", "ao", "um", "de"}};
+    static constexpr WordList determiners_or_de{{"o", "no", "do", "pelo", "ao", "um", "de", "seu", "meu", "teu", "nosso"}};
     const words::ShortWord before = determiners_or_de.may_end_with(words::byte_before_blanks(text.written, start))
                                         ? words::short_word_before(text.written, start, determiners_or_de.longest())
                                         : words::ShortWord{};
@@ -924,9 +930,12 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     // "em um dia" is how long something takes.
     if (counts_one) return false;
     if (is_a_rate(text, end)) return false;
-    // What happened so often, or so much, within the days: "a segunda vez em
-    // dois dias", "três vezes em 10 dias", "10 kg em 30 dias".
-    static constexpr WordList counted_within{{"vez", "vezes", "kg", "km", "quilos"}};
+    // What happened so often, or so much, within the days, or what is split
+    // over them: "a segunda vez em dois dias", "três vezes em 10 dias", "10 kg
+    // em 30 dias", "dividido em 2 dias".
+    static constexpr WordList counted_within{{
+        "vez", "vezes", "kg", "km", "quilos", "dividido", "dividida", "divididos", "divididas",
+    }};
     if (!before.word.empty() && counted_within.may_begin_with(static_cast<unsigned char>(before.word.front())) &&
         is_blank_gap(before.gap) && is_one_of(Word(text, before.word), counted_within))
         return false;
@@ -1104,6 +1113,56 @@ bool stands_for_a_noun_of_a_series(const PartlyFolded& text, const Word& ordinal
     return false;
 }
 
+// An ordinal after a plain article before no noun, nor a time, that names
+// a noun of the lines before or of its sentence again: one that an ordinal
+// counted just before ("a segunda temporada é fraca. A quinta é a melhor"),
+// or one of a number of them ("Das três propostas que recebi, prefiro a
+// segunda", "Tenho dois filhos, a segunda nasceu em março"). A number of
+// days or hours is a wait for a day ("Faltam três dias para a segunda"),
+// and after "para", "até" or "desde" the article is a day's.
+bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
+    static constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
+    if (before.word.empty() || !before.blank_gap || !is_one_of(before.word, plain_articles) ||
+        counts_a_noun_after(after) || tells_a_time(text, after))
+        return false;
+    static constexpr WordList prepositions_of_a_day{{"para", "pra", "até", "ate", "desde"}};
+    const std::size_t start = start_of(text, before.word);
+    const Neighbour lead = word_before(text, start);
+    if (lead.blank_gap && is_one_of(lead.word, prepositions_of_a_day)) return false;
+
+    // A number of things in the sentence before: a walk back over its words.
+    static constexpr WordList numbers{{"dois", "duas", "três", "tres", "quatro", "cinco", "seis", "sete", "oito", "nove", "dez"}};
+    static constexpr WordList times{{"dias", "horas", "semanas", "meses", "anos", "minutos", "segundos"}};
+    std::size_t pos = start;
+    for (int i = 0; i < 12; ++i) {
+        const words::Neighbour w = words::word_before(text.written, pos);
+        if (w.word.empty() || w.gap.find_first_of(".!?;:\n") != std::string_view::npos) break;
+        pos = static_cast<std::size_t>(w.word.data() - text.written.data());
+        if (!is_one_of(Word(text, w.word), numbers)) continue;
+        const words::Neighbour counted = words::word_after(text.written, pos + w.word.size());
+        if (is_blank_gap(counted.gap) && !counted.word.empty() && !is_one_of(Word(text, counted.word), times))
+            return true;
+    }
+
+    // An ordinal before a counted noun in the lines before.
+    static constexpr std::string_view ordinals[] = {"primeira", "segunda", "terceira", "quarta", "quinta", "sexta"};
+    static constexpr std::size_t reach = 480;
+    const std::size_t from = start > reach ? start - reach : 0;
+    std::array<char, reach> lower;
+    const std::string_view folded = lower_case_between(text, from, start, lower);
+    for (const std::string_view ordinal : ordinals)
+        for (std::size_t at = folded.rfind(ordinal); at != std::string_view::npos;
+             at = at == 0 ? std::string_view::npos : folded.rfind(ordinal, at - 1)) {
+            const std::size_t at_text = from + at;
+            if (!words::reader_word_starts_at(text.written, at_text) ||
+                !words::reader_word_ends_at(text.written, at_text + ordinal.size()))
+                continue;
+            const Neighbour noun = word_after(text, at_text + ordinal.size());
+            if (noun.blank_gap && is_one_of(noun.word, counted_nouns)) return true;
+        }
+    return false;
+}
+
 // "seg" and "seg." for seconds: after a count ("30 seg.") or in a rate
 // ("bits/seg."), as a unit after "em" ("o timeout (em seg)", "o tempo de
 // vida, em seg"; not before a date) or in parentheses after the name of what it measures
@@ -1182,6 +1241,29 @@ bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour
            !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day);
 }
 
+// A weekday's name, capitalised, after a capitalised word that does not begin
+// its sentence, ends a name: a surname, a place ("Fui ver o Plácido
+// Domingo", "em Santo Domingo", "a Dra. Paula Quinta"). The word before may
+// follow a title's stop. A day so written is followed by its time ("a
+// Reunião Geral Quinta às 9h"), and a greeting's adjective is no name ("um
+// Bom Domingo").
+bool ends_a_name(const PartlyFolded& text, const Word& weekday, const Neighbour& before, const Neighbour& after) {
+    static constexpr WordList titles{{"dr", "dra", "sr", "sra", "srta", "prof", "profa", "pe", "d"}};
+    static constexpr WordList greetings{{
+        "bom", "boa", "feliz", "ótimo", "ótima", "otimo", "otima", "lindo", "linda", "abençoado", "abençoada",
+    }};
+    const std::string_view written = weekday.written();
+    if (!is_capitalised(written) || written.find_first_of(" \t\r\n.-") != std::string_view::npos ||
+        before.word.empty() || !before.blank_gap || !is_capitalised(before.word.written()) ||
+        is_weekday_word(before.word) || is_one_of(before.word, greetings))
+        return false;
+    const Neighbour first = word_before(text, start_of(text, before.word));
+    if (first.word.empty()) return false;
+    const bool within_a_sentence = first.gap.find_first_of(".!?:;\n") == std::string_view::npos ||
+                                   (first.gap == ". " && is_one_of(first.word, titles));
+    return within_a_sentence && !tells_a_time(text, after);
+}
+
 // An abbreviation with its stop and a capital, before "do" or "da" and a
 // capitalised word, shortens a word of a name: "Seg. do Trabalho"
 // (Segurança), "Seg. da Informação". A day written so would be followed by
@@ -1252,7 +1334,8 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
     if (begins_a_date(text, after)) return true;
-    if (begins_a_name(weekday, before, after) || abbreviates_a_name(text, weekday, after) ||
+    if (begins_a_name(weekday, before, after) || ends_a_name(text, weekday, before, after) ||
+        abbreviates_a_name(text, weekday, after) ||
         names_a_gift(weekday, before) || names_an_estate(text, weekday, after))
         return false;
     if (!ambiguous && !ordinal)
@@ -1262,7 +1345,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&
            !after_a_demonstrative(text, before, after) && !counts_the_weekday_after(before, after) &&
            !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after) &&
-           !stands_for_a_noun_of_a_series(text, weekday, before, after);
+           !stands_for_a_noun_of_a_series(text, weekday, before, after) && !names_a_noun_again(text, before, after);
 }
 
 // Whether a word is written with no lower-case letter and holds a capital.

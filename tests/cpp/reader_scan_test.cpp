@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "te vejo na [sexta] kkkk; \xC3\xA9 na [quarta] n\xC3\xA9? na [sexta] pego o carro; tenha uma [quinta] aben\xC3\xA7oada! "
                    "sumiu na [quinta] perto da padaria; na segunda foto; se a primeira for verdadeira e a segunda como falsa"},
         ReaderCase{"opening hours", "[seg] a [sex] 9h-18h e [s\xC3\xA1" "b] das 9h \xC3\xA0s 13h. [Dom] fechado. [SEG] A [SEX] 9H-18H, [DOM] FECHADO; vou ter aberto"},
+        ReaderCase{"opening hours", "[Seg] a [S\xC3\xA1" "b] das 10h \xC3\xA0s 22h. [Dom] e feriados das 14h \xC3\xA0s 20h; vai ter e feriados"},
         ReaderCase{"line of its own", "Vamos ter reuni\xC3\xA3o na [segunda]\nTenho que sair cedo [hoje]\nOk"},
         ReaderCase{"ordinal", "Ent\xC3\xA3o, uma estrela de sexta magnitude \xC3\xA9 100 vezes mais p\xC3\xA1lida."},
         ReaderCase{"in parentheses", "Carrega  a  (quarta) tabela \"defin\xC3\xADvel pelo usu\xC3\xA1rio\" no kernel."},
@@ -152,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"series", "o de dados na segunda, o de backup na terceira. A quarta, por enquanto, est\xC3\xA1 vazia; "
                              "para a terceira e a quarta, use -f3,4; seja ela a quarta ou a d\xC3\xA9" "cima."},
         ReaderCase{"day", "O disco de dados fica na primeira; a reuni\xC3\xA3o \xC3\xA9 na [segunda] \xC3\xA0s 9h."},
+        ReaderCase{"named again", "A s\xC3\xA9rie \xC3\xA9 boa, mas a segunda temporada \xC3\xA9 fraca. A quinta \xC3\xA9 a melhor."},
+        ReaderCase{"named again", "Das tr\xC3\xAAs propostas que recebi, prefiro a segunda; tenho dois filhos, a segunda nasceu em mar\xC3\xA7o. "
+                                  "Faltam tr\xC3\xAAs dias para a [segunda]; comprei duas passagens para a [sexta]."},
+        ReaderCase{"name", "Fui ver o Pl\xC3\xA1" "cido Domingo em Santo Domingo; fale com a Dra. Paula Quinta. "
+                           "Tenha um Bom [Domingo]! Aviso Geral [Quinta] \xC3\xA0s 9h."},
         ReaderCase{"series", "Retorna 2 porque a segunda e a 6\xC2\xAA linhas n\xC3\xA3o conferem, e a quarta e quinta linhas n\xC3\xA3o atendem."},
         ReaderCase{"day", "Na [quarta] e [quinta] provas de recupera\xC3\xA7\xC3\xA3o; [ter\xC3\xA7" "a] e [quinta] aulas de ingl\xC3\xAAs; na [quarta] e [quinta] vou viajar."},
         ReaderCase{"series", "S\xC3\xA3o id\xC3\xAAnticas, mas a primeira \xC3\xA9 usada para mesclar as tradu\xC3\xA7\xC3\xB5" "es e a segunda para sincronizar."},
@@ -175,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"nowadays", "Nos dias de hoje tudo muda."},
         ReaderCase{"noun", "O amanh\xC3\xA3 a Deus pertence; [depois de amanh\xC3\xA3] eu vou."},
         ReaderCase{"noun", "Vamos construir um amanh\xC3\xA3 melhor; [amanh\xC3\xA3] a gente come\xC3\xA7" "a."},
+        ReaderCase{"noun", "Planeje o seu amanh\xC3\xA3 [hoje]; invista no nosso amanh\xC3\xA3."},
         ReaderCase{"pronoun", "Corrija-o [hoje] mesmo; renove-o [amanh\xC3\xA3] cedo; o amanh\xC3\xA3 a Deus pertence."},
 
         // A count of days that is a duration.
@@ -190,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"working days", "O pagamento cai em 2 dias \xC3\xBAteis."},
         ReaderCase{"duration", "Conseguimos entregar em tr\xC3\xAAs dias da \xC3\xBAltima vez."},
         ReaderCase{"duration", "Entregamos em 2 dias na semana passada."},
+        ReaderCase{"duration", "Workshop dividido em 2 dias, 8h no total; a imers\xC3\xA3o \xC3\xA9 dividida em 3 dias."},
         ReaderCase{"duration", "Em 2 dias a gente fez tudo. Em dez dias, o v\xC3\xADrus se espalhou. [Em 3 dias], te aviso; "
                                "[em 3 dias] se tudo der certo; [Em 3 dias], conforme informou a loja."},
         ReaderCase{"rate", "O c\xC3\xA1lculo \xC3\xA9 baseado em 365 dias por ano, ou em 30 dias ao m\xC3\xAAs; pago [em 5 dias] a partir de [hoje]."},
