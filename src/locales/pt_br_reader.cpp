@@ -955,6 +955,28 @@ std::string_view lower_case_between(const PartlyFolded& text, std::size_t from, 
     return {buffer.data(), window.size()};
 }
 
+// Whether `test(pos)` holds at some place `pos` where `word`, in lower case,
+// stands as a whole reader's word in `folded`, the lower case of the text
+// from `from` (lower_case_between): the places before a phrase are tried
+// from the last, those after it from the first.
+enum class Towards { Start, End };
+template <class Test>
+bool at_a_whole_word(const PartlyFolded& text, std::string_view folded, std::size_t from, std::string_view word,
+                     Towards towards, Test test) {
+    const auto next = [&](std::size_t at) {
+        if (towards == Towards::End) return folded.find(word, at + 1);
+        return at == 0 ? std::string_view::npos : folded.rfind(word, at - 1);
+    };
+    for (std::size_t at = towards == Towards::End ? folded.find(word) : folded.rfind(word);
+         at != std::string_view::npos; at = next(at)) {
+        const std::size_t pos = from + at;
+        if (words::reader_word_starts_at(text.written, pos) && words::reader_word_ends_at(text.written, pos + word.size()) &&
+            test(pos))
+            return true;
+    }
+    return false;
+}
+
 // An ordinal that goes on with a series begun just before it, in the lines
 // before (as far back as `reach` bytes before the ordinal, plus a few words:
 // see Language::context_bytes). The ordinal of the rank below, or this one,
@@ -1022,21 +1044,14 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
                                                      rank->below_before_a_noun};
     for (const std::string_view word : earlier) {
         if (word.empty() || (word == rank->below_before_a_noun && !noun_follows)) continue;
-        for (std::size_t at = folded.rfind(word); at != std::string_view::npos;
-             at = at == 0 ? std::string_view::npos : folded.rfind(word, at - 1)) {
-            const std::size_t pos = from + at;
-            if (!words::reader_word_starts_at(text.written, pos) ||
-                !words::reader_word_ends_at(text.written, pos + word.size()))
-                continue;
+        const bool found = at_a_whole_word(text, folded, from, word, Towards::Start, [&](std::size_t pos) {
             const Word other(text, text.written.substr(pos, word.size()));
             const Neighbour other_after = word_after(text, pos + word.size());
             if (noun_follows && other_after.space_gap && other_after.word.lower() == after.word.lower())
                 return true;
-            if (word == rank->below_before_a_noun) continue;
-            if (word == rank->name) {
-                if (names_it_again && counts_a_noun_after(other_after)) return true;
-                continue;  // only the rank below opens a series
-            }
+            if (word == rank->below_before_a_noun) return false;
+            // Only the rank below opens a series.
+            if (word == rank->name) return names_it_again && counts_a_noun_after(other_after);
             const Neighbour other_before = word_before(text, pos);
             const bool other_after_article = !other_before.word.empty() && other_before.space_gap &&
                                              is_one_of(other_before.word, articles);
@@ -1045,12 +1060,12 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
                 other_before.word.lower() == before.word.lower() &&
                 word_before(text, start_of(text, other_before.word)).word.lower() == lead.lower())
                 return true;
-            if (opens_an_item && !other_after_article && opens_a_clause(text, other) &&
-                (first_mark(other_after.gap) == mark_after ||
-                 (mark_after == ':' && !other_after.word.empty() && other_after.space_gap &&
-                  first_mark(word_after(text, end_of(text, other_after.word)).gap) == ':')))
-                return true;
-        }
+            return opens_an_item && !other_after_article && opens_a_clause(text, other) &&
+                   (first_mark(other_after.gap) == mark_after ||
+                    (mark_after == ':' && !other_after.word.empty() && other_after.space_gap &&
+                     first_mark(word_after(text, end_of(text, other_after.word)).gap) == ':'));
+        });
+        if (found) return true;
     }
     return false;
 }
@@ -1083,33 +1098,28 @@ bool stands_for_a_noun_of_a_series(const PartlyFolded& text, const Word& ordinal
     for (const Ranks& r : ranks)
         if (is(ordinal, r.name)) rank = &r;
     if (rank == nullptr || counts_a_noun_after(after) || tells_a_time(text, after)) return false;
-    // The other rank at `pos`, in `folded` from `from`: a whole word after an
-    // article, before no noun.
-    const auto stands_alike = [&](std::size_t pos, std::size_t size) {
-        if (!words::reader_word_starts_at(text.written, pos) || !words::reader_word_ends_at(text.written, pos + size))
-            return false;
-        const Neighbour other_before = word_before(text, pos);
-        return other_before.space_gap && is_one_of(other_before.word, articles) &&
-               !counts_a_noun_after(word_after(text, pos + size));
+    // The other rank, a whole word at `pos`: after an article, before no noun.
+    const auto stands_alike = [&](std::string_view other) {
+        return [&text, other](std::size_t pos) {
+            const Neighbour other_before = word_before(text, pos);
+            return other_before.space_gap && is_one_of(other_before.word, articles) &&
+                   !counts_a_noun_after(word_after(text, pos + other.size()));
+        };
     };
     if (!rank->below.empty()) {
         const std::size_t start = start_of(text, before.word);
         const std::size_t from = start > reach_before ? start - reach_before : 0;
         std::array<char, reach_before> lower;
         const std::string_view folded = lower_case_between(text, from, start, lower);
-        for (std::size_t at = folded.rfind(rank->below); at != std::string_view::npos;
-             at = at == 0 ? std::string_view::npos : folded.rfind(rank->below, at - 1))
-            if (stands_alike(from + at, rank->below.size())) return true;
+        if (at_a_whole_word(text, folded, from, rank->below, Towards::Start, stands_alike(rank->below))) return true;
     }
     const std::size_t end = end_of(text, ordinal);
     std::array<char, reach_after> lower;
     const std::string_view folded =
         lower_case_between(text, end, std::min(text.written.size(), end + reach_after), lower);
-    for (const std::string_view above : rank->above) {
-        if (above.empty()) continue;
-        for (std::size_t at = folded.find(above); at != std::string_view::npos; at = folded.find(above, at + 1))
-            if (stands_alike(end + at, above.size())) return true;
-    }
+    for (const std::string_view above : rank->above)
+        if (!above.empty() && at_a_whole_word(text, folded, end, above, Towards::End, stands_alike(above)))
+            return true;
     return false;
 }
 
@@ -1150,16 +1160,13 @@ bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const
     const std::size_t from = start > reach ? start - reach : 0;
     std::array<char, reach> lower;
     const std::string_view folded = lower_case_between(text, from, start, lower);
-    for (const std::string_view ordinal : ordinals)
-        for (std::size_t at = folded.rfind(ordinal); at != std::string_view::npos;
-             at = at == 0 ? std::string_view::npos : folded.rfind(ordinal, at - 1)) {
-            const std::size_t at_text = from + at;
-            if (!words::reader_word_starts_at(text.written, at_text) ||
-                !words::reader_word_ends_at(text.written, at_text + ordinal.size()))
-                continue;
-            const Neighbour noun = word_after(text, at_text + ordinal.size());
-            if (noun.blank_gap && is_one_of(noun.word, counted_nouns)) return true;
-        }
+    for (const std::string_view ordinal : ordinals) {
+        const bool counts_a_noun = at_a_whole_word(text, folded, from, ordinal, Towards::Start, [&](std::size_t pos) {
+            const Neighbour noun = word_after(text, pos + ordinal.size());
+            return noun.blank_gap && is_one_of(noun.word, counted_nouns);
+        });
+        if (counts_a_noun) return true;
+    }
     return false;
 }
 
