@@ -526,11 +526,13 @@ bool is_masculine(const Word& word) {
 // Whether a word after "na" and an ordinal weekday is no noun the ordinal
 // counts, so that the weekday is a day: a masculine word (above), or a verb
 // that takes an infinitive, the sentence's own ("quem teve arquivos
-// corrompidos na quarta deve abrir um chamado", "na terça precisa"). After
-// an article alone the ordinal may be the subject ("a segunda pode ser
-// usada"), and is left so.
+// corrompidos na quarta deve abrir um chamado", "na terça precisa"), or
+// "em" ("o pagamento cai na sexta em conta corrente"). After an article
+// alone the ordinal may be the subject or the object ("a segunda pode ser
+// usada", "transforme a quarta em uma partição estendida"), and is left so.
 bool no_noun_after_na(const Word& word) {
-    return is_masculine(word) || is_one_of(word, auxiliary_verbs);
+    static constexpr WordList prepositions{{"em", "num", "numa"}};
+    return is_masculine(word) || is_one_of(word, auxiliary_verbs) || is_one_of(word, prepositions);
 }
 
 // Whether a word stands alone in parentheses, between the words before and
@@ -553,7 +555,8 @@ bool is_ordinal(const Neighbour& before, const Neighbour& after) {
     const bool word_precedes = !before.word.empty() && (parenthesised || before.space_gap);
     if (word_precedes && is_one_of(before.word, numbered_nouns)) return true;
     return word_precedes && is_one_of(before.word, feminine_determiners) && noun_follows &&
-           may_be_a_noun(after.word) && !(is(before.word, "na") && no_noun_after_na(after.word));
+           may_be_a_noun(after.word) &&
+           !((is(before.word, "na") || is(before.word, "numa")) && no_noun_after_na(after.word));
 }
 
 // An ordinal before a weekday after an article counts that weekday in the
@@ -917,9 +920,11 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
             if (is(next.word, "outro") || is(next.word, "o")) return false;
         }
     }
-    // "em 2 dias úteis", "daqui 2 dias úteis" count working days, which the
-    // phrase does not say.
-    static constexpr WordList day_count_qualifiers{{"útil", "úteis", "util", "uteis", "após", "apos"}};
+    // "em 2 dias úteis", "daqui 2 dias úteis" count working days, "em 30
+    // dias contados da notificação" from a day, which the phrase does not say.
+    static constexpr WordList day_count_qualifiers{{
+        "útil", "úteis", "util", "uteis", "após", "apos", "contados", "corridos", "consecutivos",
+    }};
     if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     if (is_in_any_case(phrase.substr(0, 1), "d")) return true;  // "daqui", which names a day ahead
     // "de 15 em 15 dias": every fortnight.
@@ -930,6 +935,13 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     // "em um dia" is how long something takes.
     if (counts_one) return false;
     if (is_a_rate(text, end)) return false;
+    // The days of something, how long it lasted: "Em cinco dias de festa, a
+    // cidade recebeu...", "dessalgado em três dias de molho".
+    static constexpr WordList of{{"de"}};
+    if (word_after_is_one_of(text, end, of)) {
+        const Neighbour what = word_after(text, end_of(text, word_after(text, end).word));
+        if (what.blank_gap && !what.word.empty() && !begins_with_digit(what.word)) return false;
+    }
     // What happened so often, or so much, within the days, or what is split
     // over them: "a segunda vez em dois dias", "três vezes em 10 dias", "10 kg
     // em 30 dias", "dividido em 2 dias".
@@ -1237,6 +1249,8 @@ bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
 // capital is the sentence's ("Domingo Ana vem").
 bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList joining_words{{"a", "à", "e", "ou", "às", "as", "de", "da", "do", "das"}};
+    // The feasts that a day's name begins: "Sexta-feira Santa", "Sábado Santo", "Terça-feira Gorda".
+    static constexpr WordList feasts{{"santa", "santo", "gorda"}};
     // The capital first: most weekdays are written without one. An
     // abbreviation's own stop may end the sentence ("Sex e Sáb. O pico").
     if (!is_capitalised(weekday.written()) || weekday.written().back() == '.') return false;
@@ -1245,7 +1259,8 @@ bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour
         !before.word.empty() && before.gap.find_first_of(".!?\n") == std::string_view::npos;
     return alone && within_a_sentence && !after.word.empty() &&
            after.blank_gap && is_capitalised(after.word.written()) && !is_weekday_word(after.word) &&
-           !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day);
+           !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day) &&
+           !is_one_of(after.word, feasts);
 }
 
 // A weekday's name, capitalised, after a capitalised word that does not begin

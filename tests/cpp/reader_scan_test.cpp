@@ -158,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Faltam tr\xC3\xAAs dias para a [segunda]; comprei duas passagens para a [sexta]."},
         ReaderCase{"name", "Fui ver o Pl\xC3\xA1" "cido Domingo em Santo Domingo; fale com a Dra. Paula Quinta. "
                            "Tenha um Bom [Domingo]! Aviso Geral [Quinta] \xC3\xA0s 9h."},
+        ReaderCase{"feast", "Feriado de [Sexta-feira] Santa; o com\xC3\xA9rcio abre no [S\xC3\xA1" "bado] Santo; a [Ter\xC3\xA7" "a-feira] Gorda."},
+        ReaderCase{"day", "O pagamento cai na [sexta] em conta corrente; ela nasceu numa [segunda] em pleno Carnaval; "
+                          "transforme a quarta em uma parti\xC3\xA7\xC3\xA3o estendida."},
         ReaderCase{"series", "Retorna 2 porque a segunda e a 6\xC2\xAA linhas n\xC3\xA3o conferem, e a quarta e quinta linhas n\xC3\xA3o atendem."},
         ReaderCase{"day", "Na [quarta] e [quinta] provas de recupera\xC3\xA7\xC3\xA3o; [ter\xC3\xA7" "a] e [quinta] aulas de ingl\xC3\xAAs; na [quarta] e [quinta] vou viajar."},
         ReaderCase{"series", "S\xC3\xA3o id\xC3\xAAnticas, mas a primeira \xC3\xA9 usada para mesclar as tradu\xC3\xA7\xC3\xB5" "es e a segunda para sincronizar."},
@@ -198,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"duration", "Conseguimos entregar em tr\xC3\xAAs dias da \xC3\xBAltima vez."},
         ReaderCase{"duration", "Entregamos em 2 dias na semana passada."},
         ReaderCase{"duration", "Workshop dividido em 2 dias, 8h no total; a imers\xC3\xA3o \xC3\xA9 dividida em 3 dias."},
+        ReaderCase{"duration", "Em cinco dias de festa, a cidade recebeu cem mil turistas; desocupado em 30 dias contados da "
+                               "notifica\xC3\xA7\xC3\xA3o; chega [em 3 dias], de manh\xC3\xA3."},
         ReaderCase{"duration", "Em 2 dias a gente fez tudo. Em dez dias, o v\xC3\xADrus se espalhou. [Em 3 dias], te aviso; "
                                "[em 3 dias] se tudo der certo; [Em 3 dias], conforme informou a loja."},
         ReaderCase{"rate", "O c\xC3\xA1lculo \xC3\xA9 baseado em 365 dias por ano, ou em 30 dias ao m\xC3\xAAs; pago [em 5 dias] a partir de [hoje]."},
