@@ -1427,6 +1427,10 @@ bool names_a_function(const PartlyFolded& text, std::size_t end) {
 // items are walked over.
 bool a_value_given_at(std::string_view written, std::size_t start) {
     static constexpr int most_items = 8;
+    // Most phrases stand after a word and one blank: no value there.
+    if (start >= 2 && words::is_blank(written[start - 1]) && !words::is_blank(written[start - 2]) &&
+        written[start - 2] != '=')
+        return false;
     std::size_t pos = start;
     for (int item = 0; item < most_items; ++item) {
         std::size_t at = pos;
