@@ -24,18 +24,6 @@ namespace {
 
 using scanning::letter_case::PartlyFolded;
 
-// A word of up to eight bytes as one number, its first byte lowest, the rest
-// zero: two such words are the same when their numbers and sizes are. The
-// lists below compare a word with each of their items of its size, and a
-// number is one comparison where the bytes were a loop.
-constexpr std::size_t packed_size = 8;
-constexpr std::uint64_t packed(std::string_view word) {
-    std::uint64_t n = 0;
-    for (std::size_t i = 0; i < word.size() && i < packed_size; ++i)
-        n |= std::uint64_t{static_cast<unsigned char>(word[i])} << (8 * i);
-    return n;
-}
-
 // A word as the rules see it: where it stands in the text, and its lower
 // case, for comparing with the lists below (all lower case). The lower case
 // is found once, when the word is: a rule compares a word with several
@@ -53,19 +41,15 @@ public:
         } else {
             scanning::letter_case::fold(cut, own_.data());
         }
-        if (size_ <= packed_size) packed_ = packed(lower());
     }
     std::string_view written() const { return written_; }
     std::string_view lower() const { return {in_text_ != nullptr ? in_text_ : own_.data(), size_}; }
     bool empty() const { return written_.empty(); }
-    // packed(lower()) when the lower case is no longer than packed_size.
-    std::uint64_t lower_packed() const { return packed_; }
 
 private:
     std::string_view written_;
     std::size_t size_;  // of the lower case: a long word is cut, as words.hpp cuts one
     const char* in_text_ = nullptr;  // the lower case in the folded text, or null when it is own_
-    std::uint64_t packed_ = 0;
     std::array<char, words::max_word> own_;
 };
 
@@ -126,11 +110,7 @@ Neighbour word_after(const PartlyFolded& text, std::size_t pos) {
 
 // A list of words in lower case, ordered by length, so that a word is
 // compared only with the items of its own length: most words of a text have
-// no item of their length in a list, or a few. A word of up to eight bytes is
-// compared as one number (packed), packed once when the Word is made: a
-// phrase's neighbours go through a dozen lists, and comparing their bytes
-// one by one was a loop of branches for each item (the reader took about
-// 0.87 of the time on text dense with phrases that it took so).
+// no item of their length in a list, or one or two.
 template <std::size_t N>
 class WordList {
 public:
@@ -143,7 +123,6 @@ public:
         }
         first_of_length_[max_length + 1] = static_cast<std::uint8_t>(count);
         if (count != N) throw "an item is empty or longer than a word the rules look at";
-        for (std::size_t i = 0; i < N; ++i) packed_items_[i] = packed(items_[i]);
         std::array<bool, 0x81> first_keys{}, last_keys{};
         for (const std::string_view item : items) {
             longest_ = item.size() > longest_ ? item.size() : longest_;
@@ -169,14 +148,9 @@ public:
 
     bool contains(std::string_view word) const {
         if (word.size() > max_length) return false;
-        if (word.size() <= packed_size) return contains_packed(packed(word), word.size());
         for (std::size_t i = first_of_length_[word.size()]; i < first_of_length_[word.size() + 1]; ++i)
             if (same_bytes(items_[i], word)) return true;
         return false;
-    }
-    bool contains(const Word& word) const {
-        const std::string_view lower = word.lower();
-        return lower.size() <= packed_size ? contains_packed(word.lower_packed(), lower.size()) : contains(lower);
     }
 
 private:
@@ -197,15 +171,7 @@ private:
             if (item[i] != word[i]) return false;
         return true;
     }
-    // Whether an item of `size` bytes, no more than packed_size, packs to `word`.
-    bool contains_packed(std::uint64_t word, std::size_t size) const {
-        for (std::size_t i = first_of_length_[size]; i < first_of_length_[size + 1]; ++i)
-            if (packed_items_[i] == word) return true;
-        return false;
-    }
-
     std::array<std::string_view, N> items_{};
-    std::array<std::uint64_t, N> packed_items_{};  // packed(items_[i]) for those that fit
     std::array<std::uint8_t, max_length + 2> first_of_length_{};
     // By byte as written, each as its folded_key would tell: a test is one load.
     std::array<bool, 0x100> first_bytes_{};
@@ -215,7 +181,7 @@ private:
 
 template <std::size_t N>
 bool is_one_of(const Word& word, const WordList<N>& list) {
-    return list.contains(word);
+    return list.contains(word.lower());
 }
 
 bool is(const Word& word, std::string_view lower) { return word.lower() == lower; }
