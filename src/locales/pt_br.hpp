@@ -64,10 +64,12 @@ struct Language {
     static bool reads_as_date(const scanning::letter_case::PartlyFolded& text, const PhraseMatch& match);
 
     // How far from a phrase, either side, reads_as_date and the reader's
-    // word tests look: a few words of bounded length (words.hpp), and back
-    // to the start of a series of ordinals, 480 bytes before the article of
-    // the ordinal plus a few words either end; within this. A stream holds
-    // this much around the place it cuts.
+    // word tests look: a few words of bounded length (words.hpp); back to
+    // the start of a series of ordinals, 480 bytes before the article of the
+    // ordinal plus a few words either end, or twelve words of its sentence
+    // (at most 12 × (max_word + max_gap) = 672 bytes); and on to the rest of
+    // a series, 240 bytes after the ordinal plus a few words; within this.
+    // A stream holds this much around the place it cuts.
     static constexpr std::size_t context_bytes = 1024;
 };
 
