@@ -747,8 +747,8 @@ ClauseWord clause_word(const Word& folded) {
 // participle ("Pedidos feitos hoje serão entregues em dois dias" is a day
 // ahead). The clause ends at a mark, at one of clause_ends or at a promise
 // (see promises); a hyphen inside a compound word does not end it, and the
-// word before it is not looked at.
-// A participle made future is ahead ("será feito em cinco dias").
+// word before it is not looked at. A participle made future is ahead ("será
+// feito em cinco dias").
 // A negation in the clause before the count makes it a limit, not a day:
 // what does not happen within so many days happens on none ("se não houver
 // resposta em 7 dias", "Se a restauração não terminar em dois dias", "as
@@ -858,9 +858,11 @@ bool is_a_rate(const PartlyFolded& text, std::size_t end) {
 
 bool relative_day_reads_as_date(const PartlyFolded& text, RelativeDayKind kind, std::size_t start, std::size_t end) {
     // "o amanhã", "no amanhã", "um amanhã", "o seu amanhã", "o hoje": the
-    // future, the present. The word before is found once, also for "nos dias de hoje"
-    // below.
-    static constexpr WordList determiners_or_de{{"o", "no", "do", "pelo", "ao", "um", "de", "seu", "meu", "teu", "nosso"}};
+    // future, the present. The word before is found once, also for "nos
+    // dias de hoje" below.
+    static constexpr WordList determiners_or_de{{
+        "o", "no", "do", "pelo", "ao", "um", "de", "seu", "meu", "teu", "nosso",
+    }};
     const words::ShortWord before = determiners_or_de.may_end_with(words::byte_before_blanks(text.written, start))
                                         ? words::short_word_before(text.written, start, determiners_or_de.longest())
                                         : words::ShortWord{};
