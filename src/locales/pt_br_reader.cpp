@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -114,7 +115,30 @@ Neighbour word_after(const PartlyFolded& text, std::size_t pos) {
 template <std::size_t N>
 class WordList {
 public:
-    consteval WordList(const std::string_view (&items)[N]) {
+    consteval WordList(const std::string_view (&items)[N]) { build(items); }
+    // From words found at compile time (word_spellings, below).
+    struct Found {};
+    consteval WordList(Found, const std::array<std::string_view, N>& items) { build(items); }
+
+    // The length of the longest item, in bytes: a longer word is none of them.
+    constexpr std::size_t longest() const { return longest_; }
+
+    // Whether a word written with `byte` first, or last, in any case, may be
+    // one of the items: most words next to a phrase are turned away by this
+    // one test, before they are walked over and folded.
+    constexpr bool may_begin_with(unsigned char byte) const { return first_bytes_[byte]; }
+    constexpr bool may_end_with(unsigned char byte) const { return last_bytes_[byte]; }
+
+    bool contains(std::string_view word) const {
+        if (word.size() > max_length) return false;
+        for (std::size_t i = first_of_length_[word.size()]; i < first_of_length_[word.size() + 1]; ++i)
+            if (same_bytes(items_[i], word)) return true;
+        return false;
+    }
+
+private:
+    template <class Items>
+    consteval void build(const Items& items) {
         std::size_t count = 0;
         for (std::size_t length = 0; length <= max_length; ++length) {
             first_of_length_[length] = static_cast<std::uint8_t>(count);
@@ -137,23 +161,6 @@ public:
         if (longest_ >= max_length) throw "an item is as long as a word that is cut";
     }
 
-    // The length of the longest item, in bytes: a longer word is none of them.
-    constexpr std::size_t longest() const { return longest_; }
-
-    // Whether a word written with `byte` first, or last, in any case, may be
-    // one of the items: most words next to a phrase are turned away by this
-    // one test, before they are walked over and folded.
-    constexpr bool may_begin_with(unsigned char byte) const { return first_bytes_[byte]; }
-    constexpr bool may_end_with(unsigned char byte) const { return last_bytes_[byte]; }
-
-    bool contains(std::string_view word) const {
-        if (word.size() > max_length) return false;
-        for (std::size_t i = first_of_length_[word.size()]; i < first_of_length_[word.size() + 1]; ++i)
-            if (same_bytes(items_[i], word)) return true;
-        return false;
-    }
-
-private:
     static constexpr std::size_t max_length = words::max_word;
 
     // A byte as folding leaves it, as far as these tests tell: an ASCII
@@ -275,6 +282,14 @@ constexpr WordList time_prepositions{{
 
 // Words that join the weekdays of a list: "seg a sex", "ter e qui", "ter ou qua".
 constexpr WordList list_words{{"a", "à", "e", "ou", "até"}};
+
+// Words that join the ordinals of a list: "segunda e terceira", "quarta ou décima".
+constexpr WordList list_joiners{{"e", "ou"}};
+
+// The feminine articles alone, without "na" (which takes a day as often as an
+// ordinal) or a possessive: after them an ordinal may stand for its noun ("a
+// segunda").
+constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
 
 // Words after a day that tell the time of it.
 constexpr WordList times_of_day{{
@@ -593,7 +608,6 @@ std::size_t end_of_ordinal_numeral(const PartlyFolded& text, const Word& word) {
 // happens on them ("na quarta e quinta vou"), or stand after "na" or alone
 // ("na quarta e quinta provas", "terça e quinta aulas de inglês").
 bool numbers_a_plural_with(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
-    static constexpr WordList list_joiners{{"e", "ou"}};
     static constexpr WordList articles{{"a", "as", "à", "da", "das", "pela", "pelas"}};
     const auto ordinal_ends = [&](const Neighbour& n) {
         if (n.word.empty() || !n.blank_gap) return std::string_view::npos;
@@ -656,7 +670,6 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
     // segunda camadas", "terceira ou quarta", "segunda e terceira linhas";
     // with an article between, one that counts no noun: "seja ela a quarta
     // ou a décima." ("na quarta e a primeira sessão" may be a day).
-    static constexpr WordList list_joiners{{"e", "ou"}};
     if (!before.word.empty() && before.blank_gap && is_one_of(before.word, list_joiners)) {
         const Neighbour other = word_before(text, start_of(text, before.word));
         if (other.blank_gap && is_one_of(other.word, other_ordinals)) return true;
@@ -1047,7 +1060,6 @@ bool goes_on_a_series(const PartlyFolded& text, const Word& ordinal, const Neigh
         !after_article && (mark_after == ',' || mark_after == ':') && opens_a_clause(text, ordinal);
     const bool noun_follows = counts_a_noun_after(after);
     if (!after_article && !opens_an_item && !noun_follows) return false;
-    static constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
     const bool names_it_again = after_article && !noun_follows && is_one_of(before.word, plain_articles);
 
     const std::size_t start = start_of(text, after_article ? before.word : ordinal);
@@ -1145,7 +1157,6 @@ bool stands_for_a_noun_of_a_series(const PartlyFolded& text, const Word& ordinal
 // days or hours is a wait for a day ("Faltam três dias para a segunda"),
 // and after "para", "até" or "desde" the article is a day's.
 bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
-    static constexpr WordList plain_articles{{"a", "à", "da", "pela"}};
     if (before.word.empty() || !before.blank_gap || !is_one_of(before.word, plain_articles) ||
         counts_a_noun_after(after) || tells_a_time(text, after))
         return false;
@@ -1222,16 +1233,34 @@ bool names_an_estate(const PartlyFolded& text, const Word& weekday, const Neighb
     return name.blank_gap && begins_with_capital(name.word.written());
 }
 
+// The spellings of a keyword table of the grammar that a reader's word may
+// be: all but an abbreviation's with its stop, which ends a word.
+template <class T, std::size_t Spellings, std::size_t Rows>
+consteval std::size_t count_of_word_spellings(const combinators::KeywordRow<T, Spellings> (&table)[Rows]) {
+    std::size_t count = 0;
+    for (const auto& row : table)
+        for (const std::string_view spelling : row.spellings) count += spelling.ends_with('.') ? 0 : 1;
+    return count;
+}
+template <std::size_t Count, class T, std::size_t Spellings, std::size_t Rows>
+consteval std::array<std::string_view, Count> word_spellings(const combinators::KeywordRow<T, Spellings> (&table)[Rows]) {
+    std::array<std::string_view, Count> words{};
+    std::size_t count = 0;
+    for (const auto& row : table)
+        for (const std::string_view spelling : row.spellings)
+            if (!spelling.ends_with('.')) words[count++] = spelling;
+    return words;
+}
+
+// The months' names and abbreviations, as the grammar spells them.
+constexpr std::size_t month_words = count_of_word_spellings(month_names);
+constexpr WordList<month_words> months{WordList<month_words>::Found{}, word_spellings<month_words>(month_names)};
+
 // A month's name or its abbreviation, in any case, and a number after it, or
 // a number and a month: the date that follows a weekday as `last`, `who` and
 // `date` print it ("Sex Mai 17 09:12", "Qua Mai 15 06:02", "sex 17 mai
 // 2024"), or as a letter or a changelog is dated ("Ter, 2 de maio de 2006").
 bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
-    static constexpr WordList months{{
-        "jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez", "janeiro", "fevereiro",
-        "março", "marco", "abril", "maio", "junho", "julho", "agosto", "setembro", "outubro", "novembro",
-        "dezembro",
-    }};
     if (after.word.empty()) return false;
     const bool day_first = begins_with_digit(after.word);
     // A comma stands before the day of a date written out: "Ter, 2 de maio de 2006".
@@ -1501,8 +1530,8 @@ bool quoted_as_a_word(const PartlyFolded& text, std::size_t start, std::size_t e
     // Most phrases have a blank or a letter before them: one byte turns them away.
     if (start == 0) return false;
     const char last_of_open = written[start - 1];
-    if (last_of_open != '"' && last_of_open != '\'' && last_of_open != '\x9C' && last_of_open != '\x98' &&
-        last_of_open != '\xAB')
+    if (std::none_of(std::begin(quotation_marks), std::end(quotation_marks),
+                     [&](const Quotes& q) { return q.open.back() == last_of_open; }))
         return false;
     const Quotes* quotes = nullptr;
     for (const Quotes& q : quotation_marks)
