@@ -129,6 +129,18 @@ public:
     constexpr bool may_begin_with(unsigned char byte) const { return first_bytes_[byte]; }
     constexpr bool may_end_with(unsigned char byte) const { return last_bytes_[byte]; }
 
+    // Whether a word written so, in any case, may be one of the items, by its
+    // length and by its first and last bytes taken together: a walk over the
+    // words of a clause asks this of each word for several lists, and the
+    // two bytes apart let through words that no item begins and ends as
+    // ("de" begins as "disse" does and ends as "que" does).
+    constexpr bool may_be(std::string_view written) const {
+        if (written.size() < shortest_ || written.size() > longest_) return false;
+        const std::uint8_t first = byte_classes[static_cast<unsigned char>(written.front())];
+        const std::uint8_t last = byte_classes[static_cast<unsigned char>(written.back())];
+        return ((last_classes_by_first_[first] >> last) & 1) != 0;
+    }
+
     bool contains(std::string_view word) const {
         if (word.size() > max_length) return false;
         for (std::size_t i = first_of_length_[word.size()]; i < first_of_length_[word.size() + 1]; ++i)
@@ -157,6 +169,12 @@ private:
             first_bytes_[byte] = first_keys[folded_key(static_cast<unsigned char>(byte))];
             last_bytes_[byte] = last_keys[folded_key(static_cast<unsigned char>(byte))];
         }
+        shortest_ = longest_;
+        for (const std::string_view item : items) {
+            shortest_ = item.size() < shortest_ ? item.size() : shortest_;
+            last_classes_by_first_[byte_class(static_cast<unsigned char>(item.front()))] |=
+                std::uint32_t{1} << byte_class(static_cast<unsigned char>(item.back()));
+        }
         // A word as long as max_word may have been cut from a longer one.
         if (longest_ >= max_length) throw "an item is as long as a word that is cut";
     }
@@ -171,6 +189,21 @@ private:
         return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
     }
 
+    // A byte as may_be tells it: a letter in either case as one class of its
+    // own, every byte past ASCII as one (as folded_key says why), any other
+    // byte as one more.
+    static constexpr std::uint8_t byte_class(unsigned char byte) {
+        if (byte >= 0x80) return 26;
+        if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte - 'A');
+        if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a');
+        return 27;
+    }
+    static constexpr std::array<std::uint8_t, 0x100> byte_classes = [] {
+        std::array<std::uint8_t, 0x100> classes{};
+        for (std::size_t byte = 0; byte < 0x100; ++byte) classes[byte] = byte_class(static_cast<unsigned char>(byte));
+        return classes;
+    }();
+
     // Of two words of the same length, a few bytes each: compared here rather
     // than by a call to memcmp.
     static bool same_bytes(std::string_view item, std::string_view word) {
@@ -183,7 +216,10 @@ private:
     // By byte as written, each as its folded_key would tell: a test is one load.
     std::array<bool, 0x100> first_bytes_{};
     std::array<bool, 0x100> last_bytes_{};
+    // By the byte_class of an item's first byte, a bit for that of its last.
+    std::array<std::uint32_t, 28> last_classes_by_first_{};
     std::size_t longest_ = 0;
+    std::size_t shortest_ = 0;
 };
 
 template <std::size_t N>
@@ -725,24 +761,22 @@ constexpr WordList promises{{
 }};
 
 // Whether a word written so may end as a past verb does (ends_as_a_past_verb),
-// by its last byte: "u" or "i" in either case.
+// by its length and its last byte: "u" or "i" in either case.
 bool may_end_as_a_past_verb(std::string_view written) {
     const char last = written.back();
-    return last == 'u' || last == 'i' || last == 'U' || last == 'I';
+    return written.size() >= 4 && (last == 'u' || last == 'i' || last == 'U' || last == 'I');
 }
 
 // What a word of a count's clause tells of the count: that the clause ends
 // there (clause_ends, promises), that a finite past form stands there
 // (ends_as_a_past_verb, finite_forms), or nothing. `may_tell` answers from
-// the word as written, by its first and last bytes, so that most words of a
-// walk are passed over without folding them.
+// the word as written, by its length and its first and last bytes
+// (WordList::may_be), so that most words of a walk are passed over without
+// folding them.
 enum class ClauseWord { Nothing, Ends, Past };
 bool may_tell(std::string_view written) {
-    const auto first = static_cast<unsigned char>(written.front());
-    const auto last = static_cast<unsigned char>(written.back());
-    return (clause_ends.may_begin_with(first) && clause_ends.may_end_with(last)) ||
-           (promises.may_begin_with(first) && promises.may_end_with(last)) || may_end_as_a_past_verb(written) ||
-           (finite_forms.may_begin_with(first) && finite_forms.may_end_with(last));
+    return clause_ends.may_be(written) || promises.may_be(written) || may_end_as_a_past_verb(written) ||
+           finite_forms.may_be(written);
 }
 ClauseWord clause_word(const Word& folded) {
     if (is_one_of(folded, clause_ends) || is_one_of(folded, promises)) return ClauseWord::Ends;
@@ -767,8 +801,9 @@ ClauseWord clause_word(const Word& folded) {
 // resposta em 7 dias", "Se a restauração não terminar em dois dias", "as
 // mensagens que não puderem ser entregues em 5 dias").
 // `word` is the word just before the count. The walk sees the words as
-// written, and folds one only where its first and last bytes let it be a
-// word it looks for: most words are none, and a walk goes over seven.
+// written, and folds one only where its length and its first and last bytes
+// let it be a word it looks for: most words are none, and a walk goes over
+// seven.
 bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
     static constexpr WordList participles{{"feita", "feito", "feitas", "feitos"}};
     static constexpr WordList negations{{"não", "nao", "nunca", "jamais"}};
@@ -785,12 +820,8 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
             continue;
         }
         if (!is_blank_gap(word.gap)) return false;
-        const bool may_be_a_participle = i < near && !past_a_hyphen &&
-                                         participles.may_begin_with(static_cast<unsigned char>(word.word.front())) &&
-                                         participles.may_end_with(static_cast<unsigned char>(word.word.back()));
-        const auto first = static_cast<unsigned char>(word.word.front());
-        const auto last = static_cast<unsigned char>(word.word.back());
-        const bool may_be_a_negation = negations.may_begin_with(first) && negations.may_end_with(last);
+        const bool may_be_a_participle = i < near && !past_a_hyphen && participles.may_be(word.word);
+        const bool may_be_a_negation = negations.may_be(word.word);
         if (!may_be_a_participle && !may_be_a_negation && !may_tell(word.word)) continue;
         const Word folded(text, word.word);
         switch (clause_word(folded)) {
@@ -828,7 +859,8 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
 // "Em 2 dias a gente fez tudo", "Em dez dias, o vírus se espalhou" (a comma
 // after a count that opens its sentence sets it before its clause); not
 // before a promise ("em 3 dias, conforme informou a loja"). As above, a word
-// is folded only where its first or last byte lets it be one looked for.
+// is folded only where its length and its first and last bytes let it be one
+// looked for.
 bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t start, std::size_t pos) {
     static constexpr WordList gone_by{{"passada", "passado", "passadas", "passados"}};
     static constexpr WordList last{{"última", "ultima"}};
@@ -840,9 +872,8 @@ bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t start, std::si
               opens_a_clause_at(text, start)))
             return false;
         pos = static_cast<std::size_t>(after.word.data() + after.word.size() - text.written.data());
-        const auto first = static_cast<unsigned char>(after.word.front());
-        if (gone_by.may_begin_with(first) && is_one_of(Word(text, after.word), gone_by)) return true;
-        if (last.may_begin_with(first) && is_one_of(Word(text, after.word), last)) {
+        if (gone_by.may_be(after.word) && is_one_of(Word(text, after.word), gone_by)) return true;
+        if (last.may_be(after.word) && is_one_of(Word(text, after.word), last)) {
             const words::Neighbour next = words::word_after(text.written, pos);
             return is_blank_gap(next.gap) && is(Word(text, next.word), "vez");
         }
@@ -963,7 +994,7 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     static constexpr WordList counted_within{{
         "vez", "vezes", "kg", "km", "quilos", "dividido", "dividida", "divididos", "divididas",
     }};
-    if (!before.word.empty() && counted_within.may_begin_with(static_cast<unsigned char>(before.word.front())) &&
+    if (!before.word.empty() && counted_within.may_be(before.word) &&
         is_blank_gap(before.gap) && is_one_of(Word(text, before.word), counted_within))
         return false;
     return !took_that_long(text, before) && !a_time_gone_by_follows(text, start, end);
