@@ -159,21 +159,19 @@ private:
         }
         first_of_length_[max_length + 1] = static_cast<std::uint8_t>(count);
         if (count != N) throw "an item is empty or longer than a word the rules look at";
-        std::array<bool, 0x81> first_keys{}, last_keys{};
+        shortest_ = max_length;
+        std::uint32_t last_classes = 0;
         for (const std::string_view item : items) {
             longest_ = item.size() > longest_ ? item.size() : longest_;
-            first_keys[folded_key(static_cast<unsigned char>(item.front()))] = true;
-            last_keys[folded_key(static_cast<unsigned char>(item.back()))] = true;
+            shortest_ = item.size() < shortest_ ? item.size() : shortest_;
+            const std::uint32_t last = std::uint32_t{1} << byte_class(static_cast<unsigned char>(item.back()));
+            last_classes_by_first_[byte_class(static_cast<unsigned char>(item.front()))] |= last;
+            last_classes |= last;
         }
         for (std::size_t byte = 0; byte < 0x100; ++byte) {
-            first_bytes_[byte] = first_keys[folded_key(static_cast<unsigned char>(byte))];
-            last_bytes_[byte] = last_keys[folded_key(static_cast<unsigned char>(byte))];
-        }
-        shortest_ = longest_;
-        for (const std::string_view item : items) {
-            shortest_ = item.size() < shortest_ ? item.size() : shortest_;
-            last_classes_by_first_[byte_class(static_cast<unsigned char>(item.front()))] |=
-                std::uint32_t{1} << byte_class(static_cast<unsigned char>(item.back()));
+            const std::uint8_t c = byte_class(static_cast<unsigned char>(byte));
+            first_bytes_[byte] = last_classes_by_first_[c] != 0;
+            last_bytes_[byte] = ((last_classes >> c) & 1) != 0;
         }
         // A word as long as max_word may have been cut from a longer one.
         if (longest_ >= max_length) throw "an item is as long as a word that is cut";
@@ -181,16 +179,9 @@ private:
 
     static constexpr std::size_t max_length = words::max_word;
 
-    // A byte as folding leaves it, as far as these tests tell: an ASCII
-    // capital as its small letter, and every byte past ASCII as one kind,
-    // since folding keeps a byte within ASCII or out of it.
-    static constexpr std::size_t folded_key(unsigned char byte) {
-        if (byte >= 0x80) return 0x80;
-        return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
-    }
-
-    // A byte as may_be tells it: a letter in either case as one class of its
-    // own, every byte past ASCII as one (as folded_key says why), any other
+    // A byte as the tests above tell it, which is as folding leaves it: a
+    // letter in either case as one class of its own, every byte past ASCII
+    // as one (folding keeps a byte within ASCII or out of it), any other
     // byte as one more.
     static constexpr std::uint8_t byte_class(unsigned char byte) {
         if (byte >= 0x80) return 26;
@@ -213,7 +204,7 @@ private:
     }
     std::array<std::string_view, N> items_{};
     std::array<std::uint8_t, max_length + 2> first_of_length_{};
-    // By byte as written, each as its folded_key would tell: a test is one load.
+    // By byte as written, from its byte_class: a test is one load.
     std::array<bool, 0x100> first_bytes_{};
     std::array<bool, 0x100> last_bytes_{};
     // By the byte_class of an item's first byte, a bit for that of its last.
