@@ -45,6 +45,20 @@ std::optional<Locale> get_locale(std::string_view locale_name) {
     return locale;
 }
 
+// The locale named by a locale_name argument. The name is ASCII in every
+// call that names a known locale: read in place, it is looked up with no
+// more than the str's own checks. Any other argument takes the full path,
+// which gives its errors.
+std::optional<Locale> read_locale(PyObject* locale_name) {
+    if (PyUnicode_Check(locale_name) && PyUnicode_IS_COMPACT_ASCII(locale_name)) {
+        const std::string_view name(static_cast<const char*>(PyUnicode_DATA(locale_name)),
+                                    static_cast<std::size_t>(PyUnicode_GET_LENGTH(locale_name)));
+        if (const std::optional<Locale> locale = locale_from_name(name)) return locale;
+    }
+    const auto argument = StrArgument::of(locale_name, "locale_name");
+    return argument ? get_locale(Utf8Text(*argument).view()) : std::nullopt;
+}
+
 // What parse and extract_all share: binding (input, locale_name), then the
 // checks in parameter order: the type and UTF-8 form of input, those of
 // locale_name, then the locale name's value. extract_all leaves the input's
@@ -69,8 +83,7 @@ std::optional<TextRequest> read_text_request(const char* function_name, PyObject
     if (!input) {
         return std::nullopt;
     }
-    const auto locale_name = StrArgument::of(bound[1], "locale_name");
-    const auto locale = locale_name ? get_locale(Utf8Text(*locale_name).view()) : std::nullopt;
+    const auto locale = read_locale(bound[1]);
     if (!locale) {
         if (input_surrogates == StrArgument::Surrogates::LeftToCaller && input->has_surrogate()) {
             PyErr_Clear();
