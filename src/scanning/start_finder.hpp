@@ -79,7 +79,7 @@ private:
         } else {
             end_ = size - lookahead;
             masks_[0] = mark_short_(text + pos, end_ - pos);
-            list_starts(text + pos, 1, end_ - pos);
+            list_last_starts(text + pos, end_ - pos);
         }
         begin_ = pos;
         return true;
@@ -114,6 +114,30 @@ private:
                 count += kinds != 0;
                 mask &= mask - 1;
             } while (mask != 0);
+        }
+        count_ = count;
+        listed_ = 0;
+    }
+
+    // The same for the one short block at a text's end, which is all there
+    // is of a short message, with a branch on each test. Written without
+    // one, each entry's place in the list depends on every test before it,
+    // and the scan's first look at the list waits until the processor knows
+    // where all of them went: once in each window of a longer text, but in
+    // every call for a short message. The branch's wrong guesses cost less
+    // than that wait, over messages of every kind: the scan of a chat
+    // message with two starts ("festa no sábado") takes two thirds of the
+    // time it took, that of real short texts about 0.96.
+    void list_last_starts(const unsigned char* window, std::size_t length) {
+        std::size_t count = 0;
+        for (std::uint64_t mask = masks_[0]; mask != 0; mask &= mask - 1) {
+            const std::size_t at = static_cast<std::size_t>(std::countr_zero(mask));
+            if (at >= length) break;
+            if (const PrefixSet::Kinds kinds = exact.kinds_at(window + at)) {
+                offsets_[count] = static_cast<std::uint16_t>(at);
+                kinds_[count] = kinds;
+                ++count;
+            }
         }
         count_ = count;
         listed_ = 0;
