@@ -74,12 +74,13 @@ private:
         if (pos + 64 + lookahead <= size) {
             blocks = std::min(window_blocks_, (size - lookahead - pos) / 64);
             mark_(text + pos, blocks, masks_.data());
-            list_starts(text + pos, blocks, 64 * blocks);
+            if (blocks == 1) list_block_starts(text + pos, 64);
+            else list_starts(text + pos, blocks, 64 * blocks);
             end_ = pos + 64 * blocks;
         } else {
             end_ = size - lookahead;
             masks_[0] = mark_short_(text + pos, end_ - pos);
-            list_last_starts(text + pos, end_ - pos);
+            list_block_starts(text + pos, end_ - pos);
         }
         begin_ = pos;
         return true;
@@ -119,16 +120,19 @@ private:
         listed_ = 0;
     }
 
-    // The same for the one short block at a text's end, which is all there
-    // is of a short message, with a branch on each test. Written without
-    // one, each entry's place in the list depends on every test before it,
-    // and the scan's first look at the list waits until the processor knows
-    // where all of them went: once in each window of a longer text, but in
-    // every call for a short message. The branch's wrong guesses cost less
-    // than that wait, over messages of every kind: the scan of a chat
-    // message with two starts ("festa no sábado") takes two thirds of the
-    // time it took, that of real short texts about 0.96.
-    void list_last_starts(const unsigned char* window, std::size_t length) {
+    // The same for a window of one block, the first `length` positions of
+    // which are the text's own, with a branch on each test: all there is of
+    // a short message, and the end of any text. Written without one, each
+    // entry's place in the list depends on every test before it, and the
+    // scan's first look at the list waits until the processor knows where
+    // all of them went. Over a window of many blocks that wait is paid once
+    // and the branch's wrong guesses would be paid at every mark (the scan
+    // of the fortunes ran at 0.76 of its speed with them); over one block it
+    // is the other way round: the scan of a chat message with two starts
+    // ("festa no sábado") takes two thirds of the time it took without the
+    // branch, that of real short texts about 0.85, and longer ones lose
+    // nothing.
+    void list_block_starts(const unsigned char* window, std::size_t length) {
         std::size_t count = 0;
         for (std::uint64_t mask = masks_[0]; mask != 0; mask &= mask - 1) {
             const std::size_t at = static_cast<std::size_t>(std::countr_zero(mask));
