@@ -281,6 +281,13 @@ constexpr WordList weekday_words{{
 // "qui-quadrado"). "qua" is no Portuguese word: only Latin, below.
 constexpr WordList ambiguous_abbreviations{{"ter", "seg", "qui", "sex", "dom"}};
 
+// "sab" after its subject is chat's "sabe": "vc sab q eu te amo", "ele sab
+// fazer". A day after a pronoun takes a preposition ("vc vem no sab?").
+bool means_knows(const Word& weekday, const Neighbour& before) {
+    static constexpr WordList subjects{{"vc", "vcs", "você", "voce", "vocês", "voces", "cê", "ce", "tu", "ele", "ela"}};
+    return is(weekday, "sab") && before.blank_gap && is_one_of(before.word, subjects);
+}
+
 // "sine qua non".
 bool in_latin(const Word& weekday, const Neighbour& before, const Neighbour& after) {
     return is(weekday, "qua") && ((before.blank_gap && is(before.word, "sine")) ||
@@ -368,8 +375,8 @@ constexpr WordList tens_ordinals{{
 // Words that follow a day but not an ordinal, which a noun follows.
 constexpr WordList day_followers{{
     "e", "ou", "a", "à", "às", "as", "até", "de", "no", "na", "cedo", "cedinho", "passada", "passado",
-    "que", "pela", "pelo", "para", "pra", "depois", "antes", "agora", "sem", "se", "das", "retrasada",
-    "retrasado",
+    "que", "pela", "pelo", "para", "pra", "depois", "antes", "após", "apos", "agora", "sem", "se", "das",
+    "retrasada", "retrasado",
 }};
 
 // Verbs that take an infinitive after them: "pode ter", "vai ter", "deve ter".
@@ -391,7 +398,7 @@ constexpr WordList sentence_words_after_a_day{{
     "vc", "gente", "já", "ja", "ainda", "também", "tambem", "só", "so", "lá", "então", "entao", "me",
     "te", "começa", "termina", "acaba", "abre", "fecha", "volta", "chega", "sai", "fica", "tô", "to",
     "eles", "elas", "vocês", "voces", "vcs", "nos", "lhe", "o", "os", "com", "pro", "mas", "porque", "pois",
-    "quando", "mesmo", "inteira", "dia", "próxima", "proxima", "seguinte",
+    "quando", "mesmo", "inteira", "dia", "próxima", "proxima", "seguinte", "tudo",
 }};
 
 // ---- the rules --------------------------------------------------------------
@@ -458,11 +465,11 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
            joins_a_weekday(before, [&](const Word& word) { return word_before(text, start_of(text, word)).word; });
 }
 
-// A line of a schedule: "Seg: Ana", "QUA - livre", "qua – livre"; a dash
-// joined to the word is no such thing ("ter-lhe"), nor is one joined to the
-// word after it, an option of a command or a minus ("ter -Werror"), nor a
-// colon joined to the word after it, as in an address or a pattern
-// ("hostname.dom:username").
+// A line of a schedule: "Seg: Ana", "QUA - livre", "qua – livre", the row of
+// a table ("Seg | Ana | 14h"); a dash joined to the word is no such thing
+// ("ter-lhe"), nor is one joined to the word after it, an option of a
+// command or a minus ("ter -Werror"), nor a colon joined to the word after
+// it, as in an address or a pattern ("hostname.dom:username").
 bool heads_a_schedule_line(const Neighbour& after) {
     const std::string_view gap = after.gap;
     if (!gap.empty() && gap[0] == '|') return true;
@@ -471,6 +478,7 @@ bool heads_a_schedule_line(const Neighbour& after) {
     while (blanks < gap.size() && (gap[blanks] == ' ' || gap[blanks] == '\t')) ++blanks;
     if (blanks == 0 || blanks == gap.size()) return false;
     const std::string_view dash = gap.substr(blanks);
+    if (dash[0] == '|') return true;
     const std::size_t dash_size = dash[0] == '-' ? 1 : dash.starts_with("\xE2\x80\x93") ? 3 : 0;
     return dash_size > 0 && (after.word.empty() || dash.size() > dash_size);
 }
@@ -631,9 +639,11 @@ std::size_t end_of_ordinal_numeral(const PartlyFolded& text, const Word& word) {
 
 // Two ordinals joined by "e" or "ou" after an article (which may stand
 // before the second too) count the plural noun after the last: "a quarta e
-// quinta linhas", "a segunda e a 6ª linhas". Two days are followed by what
-// happens on them ("na quarta e quinta vou"), or stand after "na" or alone
-// ("na quarta e quinta provas", "terça e quinta aulas de inglês").
+// quinta linhas", "a segunda e a 6ª linhas"; the first of them also counts
+// a singular noun that ordinals count ("da quinta e sexta série"). Two days
+// are followed by what happens on them ("na quarta e quinta vou"), or stand
+// after "na" or alone ("na quarta e quinta provas", "terça e quinta aulas de
+// inglês").
 bool numbers_a_plural_with(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList articles{{"a", "as", "à", "da", "das", "pela", "pelas"}};
     const auto ordinal_ends = [&](const Neighbour& n) {
@@ -642,6 +652,10 @@ bool numbers_a_plural_with(const PartlyFolded& text, const Neighbour& before, co
     };
     const auto counts_a_plural = [&](const Neighbour& noun) {
         return counts_a_noun_after(noun) && noun.word.lower().ends_with('s') && !is_masculine(noun.word);
+    };
+    // The first of the two counts a singular noun too, where ordinals count it.
+    const auto counts_the_noun = [&](const Neighbour& noun) {
+        return counts_a_plural(noun) || (noun.blank_gap && is_one_of(noun.word, counted_nouns));
     };
     const auto after_an_article = [&](const Neighbour& n) {
         const Neighbour article = word_before(text, start_of(text, n.word));
@@ -653,7 +667,7 @@ bool numbers_a_plural_with(const PartlyFolded& text, const Neighbour& before, co
         Neighbour other = word_after(text, end_of(text, after.word));
         if (other.blank_gap && is_one_of(other.word, articles)) other = word_after(text, end_of(text, other.word));
         const std::size_t end = ordinal_ends(other);
-        if (end != std::string_view::npos && counts_a_plural(word_after(text, end))) return true;
+        if (end != std::string_view::npos && counts_the_noun(word_after(text, end))) return true;
     }
     // This one comes last: article, ordinal, "e", [article], this, noun.
     if (!before.word.empty() && before.blank_gap &&
@@ -1393,9 +1407,9 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // that is no other word are dates as they stand. A lone name that is
     // also another word or an ordinal depends on the words around it, and
     // so do a name written with a capital (it may be part of a name),
-    // "seg." and "ter." (seconds, the verb), "dom." (a gift) and "qua"
-    // (Latin); the words around are found only for these.
-    static constexpr WordList other_senses{{"seg.", "ter.", "dom.", "qua"}};
+    // "seg." and "ter." (seconds, the verb), "dom." (a gift), "qua" (Latin)
+    // and "sab" (chat's "sabe"); the words around are found only for these.
+    static constexpr WordList other_senses{{"seg.", "ter.", "dom.", "qua", "sab"}};
     if (has_blank(phrase)) return !picks_out_one_of_a_series(text, phrase, end);
     // Longer than any of those words, in lower case or in capitals: none of them.
     static constexpr std::size_t longest_other_word =
@@ -1415,7 +1429,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
         return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before, after) && !in_latin(weekday, before, after) &&
-               !(is(weekday, "ter.") && follows_an_auxiliary(text, before));
+               !(is(weekday, "ter.") && follows_an_auxiliary(text, before)) && !means_knows(weekday, before);
     if (ambiguous) return !means_seconds(weekday, before, after) && abbreviation_reads_as_day(text, weekday, before, after);
     return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&
            !after_a_demonstrative(text, before, after) && !counts_the_weekday_after(before, after) &&
