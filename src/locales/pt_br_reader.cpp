@@ -343,6 +343,8 @@ constexpr WordList counted_nouns{{
     "intencao",  "dona",      "marcha",    "época",     "epoca",
     // and the words of a ranking: "segunda maior cidade", "sexta colocada"
     "maior",     "menor",     "maiores",  "menores",   "colocada",  "colocado",
+    // and what a question or a screen counts: "Segunda dúvida:", "segunda tela"
+    "dúvida",    "duvida",    "pergunta", "tela",      "telas",
 }};
 
 // Words before an ordinal that it numbers: "cláusula quinta".
@@ -540,8 +542,9 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
 // Whether a word after a weekday's name may be a noun that the name counts
 // as an ordinal: no number, no word that follows a day, no weekday or time
 // of day, and not the verb, pronoun or adverb that a sentence goes on with
-// after a day, known as one or by a verb's ending ("na sexta eu te devolvo",
-// "essa sexta vou", "esta quinta não tem", "esta segunda chegou").
+// after a day, known as one or by a verb's or an adverb's ending ("na sexta
+// eu te devolvo", "essa sexta vou", "esta quinta não tem", "esta segunda
+// chegou", "na sexta normalmente").
 // Nor is the laughter or the tag that chat puts after a day ("na sexta kkk",
 // "é na quarta né?"), nor the wish of a greeting ("tenha uma quinta
 // abençoada").
@@ -557,7 +560,7 @@ bool may_be_a_noun(const Word& word) {
     const std::string_view w = word.lower();
     if (w.find_first_not_of('k') == std::string_view::npos) return false;  // "kkkk", any number of them
     return !ends_in(word, {"ou", "eu", "iu", "ei", "amos", "emos", "imos", "ará", "erá", "irá", "arei", "erei",
-                           "irei", "aremos", "eremos", "iremos"},
+                           "irei", "aremos", "eremos", "iremos", "mente"},
                     2);
 }
 
@@ -730,14 +733,20 @@ bool in_a_range_of_ordinals(const PartlyFolded& text, const Neighbour& before, c
 
 // Whether a word ends as the first or third person of a verb's past tense
 // does, after a stem of two letters or more ("chegou", "terminei",
-// "escreveu", "partiu"), or in "i" after one of four ("consegui"). "daqui"
-// ends so and is no verb; it is the word that stands most often just before
-// a count of days ahead ("saio daqui em dois dias").
+// "escreveu", "partiu"), or in "i" after one of four ("consegui"), or as
+// the third person plural of the first two conjugations does after a stem
+// of three ("chegaram", "devolveram"; "param" and "eram" are no past). In
+// "-iram" the present of a verb in "-irar" is as common as the past
+// ("expiram em 4 dias"), and is left. "daqui" ends so and is no verb; it is
+// the word that stands most often just before a count of days ahead ("saio
+// daqui em dois dias").
 bool ends_as_a_past_verb(const Word& word) {
     const std::string_view w = word.lower();
     const std::size_t n = w.size();
     if (n < 4 || w == "daqui") return false;
     if (w[n - 1] == 'u') return w[n - 2] == 'o' || w[n - 2] == 'e' || w[n - 2] == 'i';
+    if (w[n - 1] == 'm')
+        return n >= 7 && w.ends_with("am") && w[n - 3] == 'r' && (w[n - 4] == 'a' || w[n - 4] == 'e');
     return w[n - 1] == 'i' && (w[n - 2] == 'e' || n >= 5);
 }
 
@@ -766,10 +775,11 @@ constexpr WordList promises{{
 }};
 
 // Whether a word written so may end as a past verb does (ends_as_a_past_verb),
-// by its length and its last byte: "u" or "i" in either case.
+// by its length and its last byte: "u" or "i" in either case, or "m" after
+// seven bytes or more.
 bool may_end_as_a_past_verb(std::string_view written) {
-    const char last = written.back();
-    return written.size() >= 4 && (last == 'u' || last == 'i' || last == 'U' || last == 'I');
+    const char last = static_cast<char>(written.back() | 0x20);  // an ASCII letter in lower case
+    return last == 'u' || last == 'i' ? written.size() >= 4 : last == 'm' && written.size() >= 7;
 }
 
 // What a word of a count's clause tells of the count: that the clause ends
@@ -804,14 +814,18 @@ ClauseWord clause_word(const Word& folded) {
 // A negation in the clause before the count makes it a limit, not a day:
 // what does not happen within so many days happens on none ("se não houver
 // resposta em 7 dias", "Se a restauração não terminar em dois dias", "as
-// mensagens que não puderem ser entregues em 5 dias").
+// mensagens que não puderem ser entregues em 5 dias"); and a habit makes it
+// how long a thing takes each time ("normalmente resolvem em 2 dias", "costuma
+// chegar em três dias").
 // `word` is the word just before the count. The walk sees the words as
 // written, and folds one only where its length and its first and last bytes
 // let it be a word it looks for: most words are none, and a walk goes over
 // seven.
 bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
     static constexpr WordList participles{{"feita", "feito", "feitas", "feitos"}};
-    static constexpr WordList negations{{"não", "nao", "nunca", "jamais"}};
+    static constexpr WordList negations_and_habits{{
+        "não", "nao", "nunca", "jamais", "normalmente", "geralmente", "usualmente", "costuma", "costumam",
+    }};
     static constexpr std::size_t near = 3, reach = 7;
     bool past_a_hyphen = false;
     for (std::size_t i = 0; i < reach; ++i) {
@@ -826,15 +840,15 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
         }
         if (!is_blank_gap(word.gap)) return false;
         const bool may_be_a_participle = i < near && !past_a_hyphen && participles.may_be(word.word);
-        const bool may_be_a_negation = negations.may_be(word.word);
-        if (!may_be_a_participle && !may_be_a_negation && !may_tell(word.word)) continue;
+        const bool may_be_a_negation_or_habit = negations_and_habits.may_be(word.word);
+        if (!may_be_a_participle && !may_be_a_negation_or_habit && !may_tell(word.word)) continue;
         const Word folded(text, word.word);
         switch (clause_word(folded)) {
             case ClauseWord::Ends: return false;
             case ClauseWord::Past: return true;
             case ClauseWord::Nothing: break;
         }
-        if (may_be_a_negation && is_one_of(folded, negations)) return true;
+        if (may_be_a_negation_or_habit && is_one_of(folded, negations_and_habits)) return true;
         if (may_be_a_participle && is_one_of(folded, participles)) {
             // "será feito em cinco dias", "vai ser feita em 5 dias": done then, ahead.
             static constexpr WordList future{{"será", "sera", "serão", "serao", "ser"}};
@@ -1531,6 +1545,13 @@ bool in_code(const PartlyFolded& text, std::size_t start, std::size_t end) {
     };
     const std::string_view written = text.written;
     if (a_value_given_at(written, start)) return true;
+    // A name that code declares, one blank after the keyword: "const hoje =
+    // new Date()", "var hoje=2".
+    static constexpr WordList declarations{{"const", "let", "var", "val"}};
+    if (start >= 2 && words::is_blank(written[start - 1]) &&
+        declarations.may_end_with(static_cast<unsigned char>(written[start - 2])) &&
+        declarations.contains(words::short_word_before(written, start, declarations.longest()).lower()))
+        return true;
     if (start > 0 && (written[start - 1] == '/' || written[start - 1] == '-')) {
         const words::Neighbour before = words::word_before(written, start);
         if (before.gap.size() == 1 && !before.word.empty() && !names_a_day(before.word) &&

@@ -107,12 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "[Dom], [Seg], [Ter], [Qua], [Qui], [Sex] e [S\xC3\xA1" "b.] O pico \xC3\xA9 toda [Ter.]"},
         ReaderCase{"range of names", "%a  nome abreviado (dom..s\xC3\xA1" "b) e %A (domingo..s\xC3\xA1" "bado); vou [dom.] e [s\xC3\xA1" "b.]"},
         ReaderCase{"assignment", "plot2d(x, ticscolor=7,seg=0,sub_int=20); dom = 1/1000; // [seg] 9h, [dom] 10h"},
+        ReaderCase{"declaration", "const hoje = new Date(); var hoje=2; mas [hoje] \xC3\xA9 [segunda]"},
         ReaderCase{"pattern", "^smtp.*\\.hostname\\.dom:username@hostname.dom:password"},
 
         // "segunda", "terça", "quarta", "quinta" and "sexta" as ordinals.
         ReaderCase{"ordinal", "\xC3\x89 a segunda vez que ligo, na quinta tentativa desisto."},
         ReaderCase{"ordinal", "Meu filho est\xC3\xA1 na quarta s\xC3\xA9rie."},
         ReaderCase{"ordinal", "Turmas da quinta e sexta s\xC3\xA9rie: uniforme completo."},
+        ReaderCase{"ordinal", "Uso o tablet como segunda tela. Segunda d\xC3\xBAvida: o app \xC3\xA9 gratuito?"},
         ReaderCase{"ordinal", "Segunda maior cidade do pa\xC3\xADs; a sexta colocada; sem segunda inten\xC3\xA7\xC3\xA3o."},
         ReaderCase{"ordinal", "Conforme a cl\xC3\xA1usula quinta do contrato."},
         ReaderCase{"ordinal", "Da segunda a quarta letra (rwx), da quinta a s\xC3\xA9tima (r-x)."},
@@ -124,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"day before the sentence's words", "Bia: [sexta] eu vou\nCaio: [sexta] eu n\xC3\xA3o posso"},
         ReaderCase{"day before the sentence's words",
                    "Black Friday: [ESTA SEXTA] tudo com 70% off. Pedidos feitos na [sexta] ap\xC3\xB3s as 15h saem na [segunda]."},
+        ReaderCase{"day before the sentence's words", "A coleta ser\xC3\xA1 retomada na [sexta] normalmente."},
         ReaderCase{"day before the sentence's words",
                    "te vejo na [sexta] kkkk; \xC3\xA9 na [quarta] n\xC3\xA9? na [sexta] pego o carro; tenha uma [quinta] aben\xC3\xA7oada! "
                    "sumiu na [quinta] perto da padaria; na segunda foto; se a primeira for verdadeira e a segunda como falsa"},
@@ -198,6 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ordinal", "Vendo Corolla 2019, segunda dona; engatou a segunda marcha."},
         ReaderCase{"duration", "Li o livro inteiro em dois dias; fiz a mudan\xC3\xA7" "a toda sozinho em tr\xC3\xAAs dias."},
         ReaderCase{"duration", "A entrega chegou em dois dias."},
+        ReaderCase{"duration",
+                   "Pedi o reembolso e devolveram em dois dias; os pacotes chegaram em 3 dias; as aulas expiram [em 4 dias]."},
+        ReaderCase{"duration", "O SLA \xC3\xA9 de 5 dias, mas normalmente resolvem em 2 dias; costuma chegar em tr\xC3\xAAs dias."},
         ReaderCase{"duration", "Roma n\xC3\xA3o foi feita em um dia."},
         ReaderCase{"duration", "Recebemos de 15 em 15 dias."},
         ReaderCase{"duration", "Aprendi a fazer croch\xC3\xAA em tr\xC3\xAAs dias vendo v\xC3\xAD" "deo."},
