@@ -1327,7 +1327,9 @@ bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
 // A weekday's name, alone, as part of a name or a title, each word
 // capitalised within a sentence: "por Domingo Stephan", "Texto de Quarta
 // Capa", "na Quinta Avenida". At the start of a sentence or a line the
-// capital is the sentence's ("Domingo Ana vem").
+// capital is the sentence's ("Domingo Ana vem"), but for an ordinal before
+// a capitalised noun, which is a name there too ("Quinta Avenida Calçados",
+// "Segunda Igreja Batista"; "Quinta Dia 20" is a day).
 bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList joining_words{{"a", "à", "e", "ou", "às", "as", "de", "da", "do", "das"}};
     // The feasts that a day's name begins: "Sexta-feira Santa", "Sábado Santo", "Terça-feira Gorda".
@@ -1338,7 +1340,8 @@ bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour
     const bool alone = weekday.written().find_first_of(" \t\r\n") == std::string_view::npos;
     const bool within_a_sentence =
         !before.word.empty() && before.gap.find_first_of(".!?\n") == std::string_view::npos;
-    return alone && within_a_sentence && !after.word.empty() &&
+    const bool an_ordinal_names = is_one_of(weekday, ordinal_weekdays) && !is(after.word, "dia");
+    return alone && (within_a_sentence || an_ordinal_names) && !after.word.empty() &&
            after.blank_gap && is_capitalised(after.word.written()) && !is_weekday_word(after.word) &&
            !is_one_of(after.word, joining_words) && !is_one_of(after.word, times_of_day) &&
            !is_one_of(after.word, feasts);

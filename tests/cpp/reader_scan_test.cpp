@@ -259,6 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"name", "Ed. Quinta das Palmeiras; Residencial Quinta dos Ip\xC3\xAAs; QUINTA DA BOA VISTA - ENTRADA GRATUITA; "
                            "[QUINTA] DAS 9H \xC3\x80S 18H"},
         ReaderCase{"name", "Texto de Quarta Capa, por Domingo Stephan. [Domingo] Ana vem, na [Segunda] \xC3\x80s 9."},
+        ReaderCase{"name", "Quinta Avenida Cal\xC3\xA7" "ados: liquida\xC3\xA7\xC3\xA3o. Sexta Avenida? N\xC3\xA3o. "
+                           "Segunda Igreja Batista. [Quinta] Dia 20 tem show; [Sexta] tem show."},
         ReaderCase{"name", "Curso de Seg. do Trabalho e Dom. da Informa\xC3\xA7\xC3\xA3o; [Seg.] da pr\xC3\xB3xima semana, [seg.] de manh\xC3\xA3."},
         ReaderCase{"function", "Sintaxe: HOJE() retorna a data; =DOMINGO(A1). Vou [hoje](se der) e [HOJE] (\xC3\xA0s 9)."},
         ReaderCase{"function", "AGORA  SEGUNDO  VALOR.TEMPO  HOJE  DIA.DA.SEMANA\n\n VALOR.TEMPO \n\n HOJE \n\n DIA.DA.SEMANA; ACESSE WWW.LOJA.COM.BR [HOJE]; VALOR.TEMPO [Hoje] DIA.DA.SEMANA"},
