@@ -474,13 +474,12 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
 // it, as in an address or a pattern ("hostname.dom:username").
 bool heads_a_schedule_line(const Neighbour& after) {
     const std::string_view gap = after.gap;
-    if (!gap.empty() && gap[0] == '|') return true;
-    if (!gap.empty() && gap[0] == ':') return gap.size() > 1 || after.word.empty();
     std::size_t blanks = 0;
     while (blanks < gap.size() && (gap[blanks] == ' ' || gap[blanks] == '\t')) ++blanks;
+    if (blanks < gap.size() && gap[blanks] == '|') return true;  // a table's cell, blanks or not
+    if (!gap.empty() && gap[0] == ':') return gap.size() > 1 || after.word.empty();
     if (blanks == 0 || blanks == gap.size()) return false;
     const std::string_view dash = gap.substr(blanks);
-    if (dash[0] == '|') return true;
     const std::size_t dash_size = dash[0] == '-' ? 1 : dash.starts_with("\xE2\x80\x93") ? 3 : 0;
     return dash_size > 0 && (after.word.empty() || dash.size() > dash_size);
 }
@@ -745,8 +744,7 @@ bool ends_as_a_past_verb(const Word& word) {
     const std::size_t n = w.size();
     if (n < 4 || w == "daqui") return false;
     if (w[n - 1] == 'u') return w[n - 2] == 'o' || w[n - 2] == 'e' || w[n - 2] == 'i';
-    if (w[n - 1] == 'm')
-        return n >= 7 && w.ends_with("am") && w[n - 3] == 'r' && (w[n - 4] == 'a' || w[n - 4] == 'e');
+    if (w[n - 1] == 'm') return n >= 7 && (w.ends_with("aram") || w.ends_with("eram"));
     return w[n - 1] == 'i' && (w[n - 2] == 'e' || n >= 5);
 }
 
