@@ -109,6 +109,23 @@ Neighbour word_after(const PartlyFolded& text, std::size_t pos) {
     return after;
 }
 
+// A byte as the tests of WordList and WordFilter tell it, which is as
+// folding leaves it: a letter in either case as one class of its own, every
+// byte past ASCII as one (folding keeps a byte within ASCII or out of it),
+// any other byte as one more.
+constexpr std::uint8_t byte_class(unsigned char byte) {
+    if (byte >= 0x80) return 26;
+    if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte - 'A');
+    if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a');
+    return 27;
+}
+constexpr std::size_t byte_class_count = 28;
+constexpr std::array<std::uint8_t, 0x100> byte_classes = [] {
+    std::array<std::uint8_t, 0x100> classes{};
+    for (std::size_t byte = 0; byte < 0x100; ++byte) classes[byte] = byte_class(static_cast<unsigned char>(byte));
+    return classes;
+}();
+
 // A list of words in lower case, ordered by length, so that a word is
 // compared only with the items of its own length: most words of a text have
 // no item of their length in a list, or one or two.
@@ -122,6 +139,7 @@ public:
 
     // The length of the longest item, in bytes: a longer word is none of them.
     constexpr std::size_t longest() const { return longest_; }
+    constexpr const std::array<std::string_view, N>& items() const { return items_; }
 
     // Whether a word written with `byte` first, or last, in any case, may be
     // one of the items: most words next to a phrase are turned away by this
@@ -179,22 +197,6 @@ private:
 
     static constexpr std::size_t max_length = words::max_word;
 
-    // A byte as the tests above tell it, which is as folding leaves it: a
-    // letter in either case as one class of its own, every byte past ASCII
-    // as one (folding keeps a byte within ASCII or out of it), any other
-    // byte as one more.
-    static constexpr std::uint8_t byte_class(unsigned char byte) {
-        if (byte >= 0x80) return 26;
-        if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte - 'A');
-        if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a');
-        return 27;
-    }
-    static constexpr std::array<std::uint8_t, 0x100> byte_classes = [] {
-        std::array<std::uint8_t, 0x100> classes{};
-        for (std::size_t byte = 0; byte < 0x100; ++byte) classes[byte] = byte_class(static_cast<unsigned char>(byte));
-        return classes;
-    }();
-
     // Of two words of the same length, a few bytes each: compared here rather
     // than by a call to memcmp.
     static bool same_bytes(std::string_view item, std::string_view word) {
@@ -208,9 +210,55 @@ private:
     std::array<bool, 0x100> first_bytes_{};
     std::array<bool, 0x100> last_bytes_{};
     // By the byte_class of an item's first byte, a bit for that of its last.
-    std::array<std::uint32_t, 28> last_classes_by_first_{};
+    std::array<std::uint32_t, byte_class_count> last_classes_by_first_{};
     std::size_t longest_ = 0;
     std::size_t shortest_ = 0;
+};
+
+// Whether a word written so may be an item of one of several lists, or a
+// past form by its ending (past_endings below): one test of its length, its
+// first byte and its last byte together. A walk over the words of a clause
+// asks it of each word before any list's own test; it turns away what all
+// of those would, and more, since a length goes with the first and last
+// bytes of the items that have it.
+class WordFilter {
+public:
+    // Any word of `shortest` bytes or more that ends in `letter`, in either case.
+    struct Ending {
+        char letter;
+        std::size_t shortest;
+    };
+
+    template <std::size_t... N>
+    consteval WordFilter(std::initializer_list<Ending> endings, const WordList<N>&... lists) {
+        (add(lists.items()), ...);
+        for (const Ending& ending : endings)
+            for (auto& by_last : lengths_)
+                by_last[byte_class(static_cast<unsigned char>(ending.letter))] |= ~std::uint32_t{0} << ending.shortest;
+    }
+
+    constexpr bool may_be(std::string_view written) const {
+        if (written.empty()) return false;
+        const std::uint8_t first = byte_classes[static_cast<unsigned char>(written.front())];
+        const std::uint8_t last = byte_classes[static_cast<unsigned char>(written.back())];
+        return ((lengths_[first][last] >> std::min(written.size(), longest)) & 1) != 0;
+    }
+
+private:
+    // Bit L: a length of L bytes; the last bit, that length or more.
+    static constexpr std::size_t longest = 31;
+
+    template <class Items>
+    consteval void add(const Items& items) {
+        for (const std::string_view item : items) {
+            if (item.size() >= longest) throw "an item is longer than a filter tells";
+            lengths_[byte_class(static_cast<unsigned char>(item.front()))]
+                    [byte_class(static_cast<unsigned char>(item.back()))] |= std::uint32_t{1} << item.size();
+        }
+    }
+
+    // By the byte classes of a word's first and last bytes, its lengths.
+    std::array<std::array<std::uint32_t, byte_class_count>, byte_class_count> lengths_{};
 };
 
 template <std::size_t N>
@@ -779,6 +827,8 @@ bool may_end_as_a_past_verb(std::string_view written) {
     const char last = static_cast<char>(written.back() | 0x20);  // an ASCII letter in lower case
     return last == 'u' || last == 'i' ? written.size() >= 4 : last == 'm' && written.size() >= 7;
 }
+// The same, for a WordFilter.
+constexpr std::initializer_list<WordFilter::Ending> past_endings = {{'u', 4}, {'i', 4}, {'m', 7}};
 
 // What a word of a count's clause tells of the count: that the clause ends
 // there (clause_ends, promises), that a finite past form stands there
@@ -824,6 +874,8 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
     static constexpr WordList negations_and_habits{{
         "não", "nao", "nunca", "jamais", "normalmente", "geralmente", "usualmente", "costuma", "costumam",
     }};
+    static constexpr WordFilter may_matter{past_endings, clause_ends, promises, finite_forms, participles,
+                                           negations_and_habits};
     static constexpr std::size_t near = 3, reach = 7;
     bool past_a_hyphen = false;
     for (std::size_t i = 0; i < reach; ++i) {
@@ -837,6 +889,7 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
             continue;
         }
         if (!is_blank_gap(word.gap)) return false;
+        if (!may_matter.may_be(word.word)) continue;
         const bool may_be_a_participle = i < near && !past_a_hyphen && participles.may_be(word.word);
         const bool may_be_a_negation_or_habit = negations_and_habits.may_be(word.word);
         if (!may_be_a_participle && !may_be_a_negation_or_habit && !may_tell(word.word)) continue;
@@ -881,6 +934,7 @@ bool opens_a_clause(const PartlyFolded& text, const Word& word) {
 bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t start, std::size_t pos) {
     static constexpr WordList gone_by{{"passada", "passado", "passadas", "passados"}};
     static constexpr WordList last{{"última", "ultima"}};
+    static constexpr WordFilter may_matter{past_endings, clause_ends, promises, finite_forms, gone_by, last};
     for (int words = 0; words < 4; ++words) {
         const words::Neighbour after = words::word_after(text.written, pos);
         if (after.word.empty()) return false;
@@ -889,6 +943,7 @@ bool a_time_gone_by_follows(const PartlyFolded& text, std::size_t start, std::si
               opens_a_clause_at(text, start)))
             return false;
         pos = static_cast<std::size_t>(after.word.data() + after.word.size() - text.written.data());
+        if (!may_matter.may_be(after.word)) continue;
         if (gone_by.may_be(after.word) && is_one_of(Word(text, after.word), gone_by)) return true;
         if (last.may_be(after.word) && is_one_of(Word(text, after.word), last)) {
             const words::Neighbour next = words::word_after(text.written, pos);
