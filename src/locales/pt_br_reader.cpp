@@ -345,13 +345,25 @@ bool in_latin(const Word& weekday, const Neighbour& before, const Neighbour& aft
 // "dom" after a masculine article, possessive or demonstrative is a gift, a
 // talent: "é um dom.", "esse é meu dom: dormir". A day takes a preposition
 // there ("no dom.", "ao dom.").
+constexpr WordList masculine_determiners{{
+    "o", "um", "meu", "seu", "teu", "nosso", "vosso", "esse", "este", "aquele", "num", "dum", "pelo",
+    "próprio", "proprio", "grande", "belo", "verdadeiro",
+}};
 bool names_a_gift(const Word& weekday, const Neighbour& before) {
-    static constexpr WordList masculine_determiners{{
-        "o", "um", "meu", "seu", "teu", "nosso", "vosso", "esse", "este", "aquele", "num", "dum", "pelo",
-        "próprio", "proprio", "grande", "belo", "verdadeiro",
-    }};
     return (is(weekday, "dom") || is(weekday, "dom.")) && before.blank_gap &&
            is_one_of(before.word, masculine_determiners);
+}
+
+// A weekday with "-feira", written with capitals, that is a name: after a
+// masculine article, which no such day takes ("O Sexta-Feira, aquele
+// personagem do Robinson Crusoé"), or in the film's title, each part
+// capitalised and the 13 after it with no month ("O filme Sexta-Feira 13
+// estreou em 1980"; "Sexta-Feira 13 de setembro" is a date, and so is "na
+// sexta-feira 13").
+bool names_a_character_or_a_film(const Word& weekday, const Neighbour& before, const Neighbour& after) {
+    if (!weekday.lower().ends_with("-feira")) return false;
+    if (before.blank_gap && is_one_of(before.word, masculine_determiners)) return true;
+    return weekday.written().ends_with("-Feira") && after.blank_gap && after.word.written() == "13";
 }
 
 // Weekday names that are also the feminine ordinals.
@@ -388,7 +400,8 @@ constexpr WordList counted_nouns{{
     "pagina",    "linha",     "coluna",   "rodada",    "instância", "divisão",   "categoria", "prova",
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
     "sessao",    "guerra",    "unidade",  "capa",      "magnitude", "grandeza",  "intenção",
-    "intencao",  "dona",      "marcha",    "época",     "epoca",
+    "intencao",  "dona",      "marcha",    "época",     "epoca",     "safra",     "safras",    "partida",
+    "partidas",
     // and the words of a ranking: "segunda maior cidade", "sexta colocada"
     "maior",     "menor",     "maiores",  "menores",   "colocada",  "colocado",
     // and what a question or a screen counts: "Segunda dúvida:", "segunda tela"
@@ -448,7 +461,8 @@ constexpr WordList sentence_words_after_a_day{{
     "vc", "gente", "já", "ja", "ainda", "também", "tambem", "só", "so", "lá", "então", "entao", "me",
     "te", "começa", "termina", "acaba", "abre", "fecha", "volta", "chega", "sai", "fica", "tô", "to",
     "eles", "elas", "vocês", "voces", "vcs", "nos", "lhe", "o", "os", "com", "pro", "mas", "porque", "pois",
-    "quando", "mesmo", "inteira", "dia", "próxima", "proxima", "seguinte", "tudo",
+    "quando", "mesmo", "inteira", "dia", "próxima", "proxima", "seguinte", "tudo", "esse", "essa", "este",
+    "isso", "isto", "tá", "ta",
 }};
 
 // ---- the rules --------------------------------------------------------------
@@ -476,7 +490,7 @@ bool tells_a_time(const PartlyFolded& text, const Neighbour& after) {
     if (after.word.empty()) return false;
     if (begins_with_digit(after.word)) return after.gap.find('=') == std::string_view::npos && is_a_time(text, after);
     if (is_one_of(after.word, times_of_day)) return true;
-    static constexpr WordList before_a_time{{"às", "as", "das", "de", "à", "pela", "a"}};
+    static constexpr WordList before_a_time{{"às", "as", "das", "de", "à", "pela", "a", "até", "ate"}};
     if (is_one_of(after.word, before_a_time)) {
         const Neighbour next = word_after(text, end_of(text, after.word));
         return !next.word.empty() && (begins_with_digit(next.word) || is_one_of(next.word, times_of_day));
@@ -505,6 +519,8 @@ bool joins_a_weekday(const Neighbour& next, Past past) {
     if (mark == '/' || mark == ',') return is_weekday_word(next.word);
     if ((mark == '-' || mark == '\xE2') && is_a_dash(next.gap))
         return is_weekday_word(next.word) && !is(next.word, "feira");
+    // The cells of a table's row: "TURNO\tSEG\tTER\tQUA".
+    if (next.blank_gap && next.gap.find('\t') != std::string_view::npos) return is_weekday_word(next.word);
     return next.blank_gap && is_one_of(next.word, list_words) && is_weekday_word(past(next.word));
 }
 
@@ -559,7 +575,7 @@ bool follows_an_auxiliary(const PartlyFolded& text, const Neighbour& before) {
     static constexpr WordList adverbs{{"não", "nao", "sempre", "também", "tambem", "ainda", "já", "ja", "só", "so",
                                        "nunca", "apenas", "somente"}};
     if (before.word.empty() || !before.space_gap) return false;
-    if (is_one_of(before.word, auxiliary_verbs)) return true;
+    if (is_one_of(before.word, auxiliary_verbs) || is(before.word, "que")) return true;  // "tenho que ter"
     if (!is_one_of(before.word, adverbs)) return false;
     const Neighbour verb = word_before(text, start_of(text, before.word));
     return verb.space_gap && is_one_of(verb.word, auxiliary_verbs);
@@ -817,7 +833,7 @@ constexpr WordList finite_forms{{
 // a troca em 7 dias". The count is a time ahead of it.
 constexpr WordList promises{{
     "prometeu", "prometi", "prometeram", "garantiu", "garanti", "anunciou", "informou", "avisou",
-    "disse", "falou", "afirmou", "confirmou",
+    "disse", "falou", "afirmou", "confirmou", "pediu", "pedi", "pediram",
 }};
 
 // Whether a word written so may end as a past verb does (ends_as_a_past_verb),
@@ -888,7 +904,11 @@ bool took_that_long(const PartlyFolded& text, words::Neighbour word) {
             past_a_hyphen = true;
             continue;
         }
-        if (!is_blank_gap(word.gap)) return false;
+        // A percent sign is part of its number, not a mark that ends the
+        // clause: "O índice subiu 9% em 30 dias".
+        const bool a_percentage = word.gap.starts_with('%') && word.word.back() >= '0' && word.word.back() <= '9' &&
+                                  is_blank_gap(word.gap.substr(1));
+        if (!a_percentage && !is_blank_gap(word.gap)) return false;
         if (!may_matter.may_be(word.word)) continue;
         const bool may_be_a_participle = i < near && !past_a_hyphen && participles.may_be(word.word);
         const bool may_be_a_negation_or_habit = negations_and_habits.may_be(word.word);
@@ -1064,7 +1084,8 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
     // over them: "a segunda vez em dois dias", "três vezes em 10 dias", "10 kg
     // em 30 dias", "dividido em 2 dias".
     static constexpr WordList counted_within{{
-        "vez", "vezes", "kg", "km", "quilos", "dividido", "dividida", "divididos", "divididas",
+        "vez", "vezes", "kg", "km", "quilos", "dividido", "dividida", "divididos", "divididas", "distribuído",
+        "distribuída", "distribuídos", "distribuídas", "distribuido", "distribuida", "distribuidos", "distribuidas",
     }};
     if (!before.word.empty() && counted_within.may_be(before.word) &&
         is_blank_gap(before.gap) && is_one_of(Word(text, before.word), counted_within))
@@ -1254,11 +1275,13 @@ bool stands_for_a_noun_of_a_series(const PartlyFolded& text, const Word& ordinal
 
 // An ordinal after a plain article before no noun, nor a time, that names
 // a noun of the lines before or of its sentence again: one that an ordinal
-// counted just before ("a segunda temporada é fraca. A quinta é a melhor"),
-// or one of a number of them ("Das três propostas que recebi, prefiro a
-// segunda", "Tenho dois filhos, a segunda nasceu em março"). A number of
-// days or hours is a wait for a day ("Faltam três dias para a segunda"),
-// and after "para", "até" or "desde" the article is a day's.
+// counted just before ("a segunda temporada é fraca. A quinta é a melhor"; "foi
+// a primeira mulher eleita ...; a segunda foi Dinah"), or one of a number of
+// them ("Das três propostas que recebi, prefiro a segunda", "Tenho dois
+// filhos, a segunda nasceu em março", "escreveu nove Bachianas Brasileiras; a
+// quinta é a mais conhecida"). A number of days or hours is a wait for a day
+// ("Faltam três dias para a segunda"), and after "para", "até" or "desde" the
+// article is a day's.
 bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     if (before.word.empty() || !before.blank_gap || !is_one_of(before.word, plain_articles) ||
         counts_a_noun_after(after) || tells_a_time(text, after))
@@ -1274,7 +1297,7 @@ bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const
     std::size_t pos = start;
     for (int i = 0; i < 12; ++i) {
         const words::Neighbour w = words::word_before(text.written, pos);
-        if (w.word.empty() || w.gap.find_first_of(".!?;:\n") != std::string_view::npos) break;
+        if (w.word.empty() || w.gap.find_first_of(".!?:\n") != std::string_view::npos) break;
         pos = static_cast<std::size_t>(w.word.data() - text.written.data());
         if (!is_one_of(Word(text, w.word), numbers)) continue;
         const words::Neighbour counted = words::word_after(text.written, pos + w.word.size());
@@ -1291,22 +1314,32 @@ bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const
     for (const std::string_view ordinal : ordinals) {
         const bool counts_a_noun = at_a_whole_word(text, folded, from, ordinal, Towards::Start, [&](std::size_t pos) {
             const Neighbour noun = word_after(text, pos + ordinal.size());
-            return noun.blank_gap && is_one_of(noun.word, counted_nouns);
+            if (!noun.blank_gap) return false;
+            if (is_one_of(noun.word, counted_nouns)) return true;
+            // Any noun, after a plain article as this one: "a primeira mulher".
+            const Neighbour article = word_before(text, pos);
+            return article.blank_gap && is_one_of(article.word, plain_articles) && may_be_a_noun(noun.word);
         });
         if (counts_a_noun) return true;
     }
     return false;
 }
 
-// "seg" and "seg." for seconds: after a count ("30 seg.") or in a rate
-// ("bits/seg."), as a unit after "em" ("o timeout (em seg)", "o tempo de
-// vida, em seg"; not before a date) or in parentheses after the name of what it measures
-// ("Intervalo de verificação (seg): 30"). A day in parentheses follows a
-// date ("dia 20 (seg)"), and a day takes "na", not "em".
+bool is_a_number(const Word& word) {
+    const std::string_view w = word.written();
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "seg" and "seg." for seconds: after a count ("30 seg."; a time of day is
+// none: "06h–14h seg a sáb") or in a rate ("bits/seg."), as a unit after
+// "em" ("o timeout (em seg)", "o tempo de vida, em seg"; not before a date)
+// or in parentheses after the name of what it measures ("Intervalo de
+// verificação (seg): 30"). A day in parentheses follows a date ("dia 20
+// (seg)"), and a day takes "na", not "em".
 bool means_seconds(const Word& weekday, const Neighbour& before, const Neighbour& after) {
     if (!weekday.lower().starts_with("seg") || weekday.lower().size() > 4 || before.word.empty()) return false;
     if (before.blank_gap)
-        return begins_with_digit(before.word) ||
+        return is_a_number(before.word) ||
                (is(before.word, "em") && !begins_with_digit(after.word));  // "Em seg., 13 de mai." is a date
     if (before.gap.ends_with('(') && after.gap.starts_with(')'))
         return !begins_with_digit(before.word) && !is_weekday_word(before.word);
@@ -1484,18 +1517,20 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // Longer than any of those words, in lower case or in capitals: none of them.
     static constexpr std::size_t longest_other_word =
         std::max({ambiguous_abbreviations.longest(), ordinal_weekdays.longest(), other_senses.longest()});
-    if (phrase.size() > longest_other_word && !is_capitalised(phrase)) return true;
+    // A name with "-Feira" is written as a title, as a name may be.
+    const bool capitalised = is_capitalised(phrase) || phrase.ends_with("-Feira");
+    if (phrase.size() > longest_other_word && !capitalised) return true;
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
     const bool ordinal = is_one_of(weekday, ordinal_weekdays);
-    if (!ambiguous && !ordinal && !is_capitalised(weekday.written()) && !is_one_of(weekday, other_senses))
-        return true;
+    if (!ambiguous && !ordinal && !capitalised && !is_one_of(weekday, other_senses)) return true;
     const Neighbour before = word_before(text, start);
     const Neighbour after = word_after(text, end);
     if (begins_a_date(text, after)) return true;
     if (begins_a_name(weekday, before, after) || ends_a_name(text, weekday, before, after) ||
         abbreviates_a_name(text, weekday, after) ||
-        names_a_gift(weekday, before) || names_an_estate(text, weekday, after))
+        names_a_gift(weekday, before) || names_an_estate(text, weekday, after) ||
+        names_a_character_or_a_film(weekday, before, after))
         return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before, after) && !in_latin(weekday, before, after) &&

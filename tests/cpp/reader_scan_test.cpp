@@ -74,10 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"time after", "Culto [dom] \xC3\xA0s 10 horas."},
         ReaderCase{"time after", "bora no parque [dom] de manh\xC3\xA3?"},
         ReaderCase{"time after", "Aulas [seg] 9:30, [dom] 8-12, [sex] 9 \xC3\xA0s 12, [qui] 10 horas; plant\xC3\xA3o [ter] 9."},
+        ReaderCase{"time after", "Atendimento: [seg] a [qui] das 8h \xC3\xA0s 17h, [sex] at\xC3\xA9 16h."},
         ReaderCase{"count", "A senha deve ter 7 caracteres e ter 20.000 unidades sobrando."},
         ReaderCase{"list", "Aulas de ingl\xC3\xAAs [ter]/[qui], sala 3."},
         ReaderCase{"list", "FUNCIONAMENTO: [SEG] A [SEX], DAS 9H \xC3\x80S 18H"},
         ReaderCase{"list", "d\xC3\xA1 pra ser [ter] ou [qua]?"},
+        ReaderCase{"list", "TURNO\t[SEG]\t[TER]\t[QUA]\t[QUI]\t[SEX]\nManh\xC3\xA3\tLia\tLia\tRui\tRui\tLia"},
         ReaderCase{"range", "Hor\xC3\xA1rio: [seg]-[sex] 8h-18h, [SEG] \xE2\x80\x93 [SEX] no ver\xC3\xA3o; ter-lhe-ia dito, qui-quadrado"},
         ReaderCase{"schedule", "Escala:\n[Seg]: Ana\n[Ter]: Bruno\n[Qua] - livre"},
         ReaderCase{"own stop", "Plant\xC3\xA3o at\xC3\xA9 [ter.], depois s\xC3\xB3 na outra semana."},
@@ -88,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"after an auxiliary", "Compila\xC3\xA7\xC3\xB5" "es de integra\xC3\xA7\xC3\xA3o cont\xC3\xADnua deve sempre ter -Werror habilitado."},
         ReaderCase{"after an auxiliary", "Voc\xC3\xAA pode n\xC3\xA3o ter tanta sorte; pode ser na [ter] \xC3\xA0s 9?"},
         ReaderCase{"after an auxiliary", "Os jogos poder\xC3\xA3o ter 4, 9, 16 ou 25 s\xC3\xADmbolos; plant\xC3\xA3o [ter] 9, 10 e 11."},
+        ReaderCase{"after an auxiliary", "Tenho que ter 11h de descanso entre um turno e outro."},
         ReaderCase{"schedule", "Plant\xC3\xA3o: [ter] - Ana; [qua] -- Bruno."},
         ReaderCase{"schedule", "ESCALA DA RECEP\xC3\x87\xC3\x83O\n[Seg] | Ana | 14h\xE2\x80\x93" "22h\n[Ter] | Bruno | 6h\n[Qui] | Ana | 22h"},
         ReaderCase{"preposition", "Reuni\xC3\xA3o na [qua], n\xC3\xA3o esquece."},
@@ -100,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"seconds", "Dados a 1200 bits/seg. e timeout de 30 seg., [seg.] a [sex.]"},
         ReaderCase{"seconds", "# Tempo de espera do DHCP (em seg); o tempo de vida, em seg; Intervalo (seg): 30; "
                               "Em [seg.], 13 de mai.; at\xC3\xA9 [seg]"},
+        ReaderCase{"seconds", "Turno A\t06h\xE2\x80\x93" "14h\t[seg] a [s\xC3\xA1" "b]; o timeout \xC3\xA9 de 30 seg."},
         ReaderCase{"date after", "joao  pts/0  [Sex] Mai 17 09:12\n  system boot  [Qua] Mai 15 06:02\n"
                                  "\xC3\x9Altimo acesso: [Ter] Mai 14 22:17:03 2024; [Ter] Ago  6 18:50:44 BRT 2002; "
                                  "o date mostra \"[sex] 17 mai 2024 09:00:00 -03\"; ter 17 anos"},
@@ -144,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"demonstrative", "Nessa segunda configura\xC3\xA7\xC3\xA3o o servidor usa NFS; aquela segunda impressora tamb\xC3\xA9m."},
         ReaderCase{"demonstrative", "Nesta [quinta] vou ao m\xC3\xA9" "dico; aquela [segunda] foi \xC3\xB3tima; nesta [quinta], \xC3\xA0s 18h."},
         ReaderCase{"demonstrative", "AVISO: nesta [quinta] palestra \xC3\xA0s 19h e [esta sexta] plant\xC3\xA3o 8h30."},
+        ReaderCase{"demonstrative", "O feriado cai numa [sexta] esse ano. [Essa quarta] t\xC3\xA1 \xC3\xB3tima pra mim."},
         ReaderCase{"count", "  * Na primeira, voc\xC3\xAA muda o diret\xC3\xB3rio.\n  * Na segunda, \xC3\xA9 digitado o caminho."},
         ReaderCase{"count", "O segundo seleciona o dono; o terceiro, o grupo; e a quarta para os outros."},
         ReaderCase{"series", "Primeira aplica\xC3\xA7\xC3\xA3o do filtro\n\nSegunda aplica\xC3\xA7\xC3\xA3o: a imagem muda."},
@@ -164,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"named again", "A s\xC3\xA9rie \xC3\xA9 boa, mas a segunda temporada \xC3\xA9 fraca. A quinta \xC3\xA9 a melhor."},
         ReaderCase{"named again", "Das tr\xC3\xAAs propostas que recebi, prefiro a segunda; tenho dois filhos, a segunda nasceu em mar\xC3\xA7o. "
                                   "Faltam tr\xC3\xAAs dias para a [segunda]; comprei duas passagens para a [sexta]."},
+        ReaderCase{"named again", "Rachel de Queiroz foi a primeira mulher eleita para a ABL; a segunda foi Dinah Silveira de Queiroz."},
+        ReaderCase{"named again", "Villa-Lobos escreveu nove Bachianas Brasileiras; a quinta \xC3\xA9 a mais conhecida."},
         ReaderCase{"name", "Fui ver o Pl\xC3\xA1" "cido Domingo em Santo Domingo; fale com a Dra. Paula Quinta. "
                            "Tenha um Bom [Domingo]! Aviso Geral [Quinta] \xC3\xA0s 9h."},
         ReaderCase{"feast", "Feriado de [Sexta-feira] Santa; o com\xC3\xA9rcio abre no [S\xC3\xA1" "bado] Santo; a [Ter\xC3\xA7" "a-feira] Gorda."},
@@ -199,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"duration", "Li o livro inteiro em um dia."},
         ReaderCase{"duration", "A obra foi conclu\xC3\xAD" "da em 20 dias; fizemos a mudan\xC3\xA7" "a em dois dias; pago daqui 2 dias \xC3\xBAteis."},
         ReaderCase{"ordinal", "Vendo Corolla 2019, segunda dona; engatou a segunda marcha."},
+        ReaderCase{"ordinal", "O milho de segunda safra j\xC3\xA1 ocupa 70% da \xC3\xA1rea. Segunda partida foi mais suada que a primeira."},
         ReaderCase{"duration", "Li o livro inteiro em dois dias; fiz a mudan\xC3\xA7" "a toda sozinho em tr\xC3\xAAs dias."},
         ReaderCase{"duration", "A entrega chegou em dois dias."},
         ReaderCase{"duration",
@@ -223,12 +231,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"date ahead", "O carro fica pronto [em tr\xC3\xAAs dias], disse o mec\xC3\xA2nico."},
         ReaderCase{"date ahead", "O t\xC3\xA9" "cnico falou que vem [em 2 dias]."},
         ReaderCase{"duration", "\xC3\x89 a segunda vez em dois dias; tr\xC3\xAAs vezes em 10 dias; perca 10 kg em 30 dias."},
+        ReaderCase{"duration", "O \xC3\xADndice subiu 9% em 30 dias; a promo\xC3\xA7\xC3\xA3o d\xC3\xA1 10% [em 3 dias]."},
+        ReaderCase{"duration", "O treinamento ter\xC3\xA1 3 m\xC3\xB3" "dulos de 4h cada, distribu\xC3\xAD" "dos em quinze dias."},
         ReaderCase{"date ahead", "O governo prometeu uma resposta [em dez dias]; prometeu e entregou em 2 dias."},
         ReaderCase{"date ahead", "A encomenda chega [daqui 15 dias]."},
         ReaderCase{"date ahead", "Saio daqui [em dois dias]; o pneu chega [em 2 dias]."},
         ReaderCase{"date ahead", "Comprei e chega [em 3 dias]."},
         ReaderCase{"date ahead", "O suporte termina [em 30 dias] para quem n\xC3\xA3o assinou."},
         ReaderCase{"date ahead", "O reteste ser\xC3\xA1 feito [em cinco dias]; a migra\xC3\xA7\xC3\xA3o vai ser feita [em 5 dias]."},
+        ReaderCase{"date ahead", "O m\xC3\xA9" "dico pediu pra eu voltar [em quinze dias] pra ver o resultado."},
         ReaderCase{"limit", "Fechado se n\xC3\xA3o houver resposta em 7 dias; se a restaura\xC3\xA7\xC3\xA3o n\xC3\xA3o terminar em dois dias; "
                             "N\xC3\xA3o se preocupe, chega [em 3 dias]."},
 
@@ -262,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"name", "Quinta Avenida Cal\xC3\xA7" "ados: liquida\xC3\xA7\xC3\xA3o. Sexta Avenida? N\xC3\xA3o. "
                            "Segunda Igreja Batista. [Quinta] Dia 20 tem show; [Sexta] tem show."},
         ReaderCase{"name", "Curso de Seg. do Trabalho e Dom. da Informa\xC3\xA7\xC3\xA3o; [Seg.] da pr\xC3\xB3xima semana, [seg.] de manh\xC3\xA3."},
+        ReaderCase{"name", "O Sexta-Feira, aquele personagem do Robinson Cruso\xC3\xA9; o filme Sexta-Feira 13 estreou em 1980. Vamos maratonar na [sexta-feira] 13; [Sexta-Feira] 13 de setembro; entrevistas [Sexta-Feira], 9h."},
         ReaderCase{"function", "Sintaxe: HOJE() retorna a data; =DOMINGO(A1). Vou [hoje](se der) e [HOJE] (\xC3\xA0s 9)."},
         ReaderCase{"function", "AGORA  SEGUNDO  VALOR.TEMPO  HOJE  DIA.DA.SEMANA\n\n VALOR.TEMPO \n\n HOJE \n\n DIA.DA.SEMANA; ACESSE WWW.LOJA.COM.BR [HOJE]; VALOR.TEMPO [Hoje] DIA.DA.SEMANA"},
         ReaderCase{"mixed case", "hOJE e HoJe n\xC3\xA3o s\xC3\xA3o escritos assim."},
