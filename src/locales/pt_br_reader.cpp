@@ -531,6 +531,21 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
            joins_a_weekday(before, [&](const Word& word) { return word_before(text, start_of(text, word)).word; });
 }
 
+// A clause that says of a weekday what the one before it said of another,
+// joined to it by "e": "coleta sáb e entrega seg", "Eu uso sábado e vc usa
+// dom". No more than two words stand between "e" and this one.
+bool follows_a_parallel_clause(const PartlyFolded& text, const Neighbour& before) {
+    Neighbour word = before;
+    for (int i = 0; i < 3 && !word.word.empty() && word.blank_gap; ++i) {
+        if (is(word.word, "e")) {
+            const Neighbour day = word_before(text, start_of(text, word.word));
+            return i > 0 && day.blank_gap && is_weekday_word(day.word);
+        }
+        word = word_before(text, start_of(text, word.word));
+    }
+    return false;
+}
+
 // A line of a schedule: "Seg: Ana", "QUA - livre", "qua – livre", the row of
 // a table ("Seg | Ana | 14h"); a dash joined to the word is no such thing
 // ("ter-lhe"), nor is one joined to the word after it, an option of a
@@ -585,6 +600,7 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
                                const Neighbour& after) {
     if (is(weekday, "ter") && follows_an_auxiliary(text, before)) return false;
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
+    if (!is(weekday, "ter") && follows_a_parallel_clause(text, before)) return true;
     // Opening hours: "Dom fechado", "SÁB ABERTO". ("ter aberto" is the verb
     // and a participle.)
     static constexpr WordList open_or_closed{{"fechado", "fechada", "aberto", "aberta"}};
@@ -1325,6 +1341,21 @@ bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const
     return false;
 }
 
+// "e seg." after the number of a page or an article: "and the ones after
+// it", as a citation writes it ("(p. 45 e seg.)", "arts. 5º e seg.").
+bool cites_the_ones_after(const PartlyFolded& text, const Word& weekday, const Neighbour& before) {
+    static constexpr WordList cited{{"p", "pp", "pág", "págs", "pag", "pags", "art", "arts", "fl", "fls"}};
+    if (!is(weekday, "seg.") || !before.blank_gap || !is(before.word, "e")) return false;
+    const Neighbour number = word_before(text, start_of(text, before.word));
+    std::string_view gap = number.gap;
+    for (const std::string_view sign : {"\xC2\xBA", "\xC2\xAA"})  // º, ª
+        if (gap.starts_with(sign)) gap.remove_prefix(sign.size());
+    if (!begins_with_digit(number.word) || !is_blank_gap(gap)) return false;
+    const Neighbour page = word_before(text, start_of(text, number.word));
+    return page.gap.starts_with('.') && (page.gap.size() == 1 || is_blank_gap(page.gap.substr(1))) &&
+           is_one_of(page.word, cited);
+}
+
 bool is_a_number(const Word& word) {
     const std::string_view w = word.written();
     return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -1418,8 +1449,9 @@ bool begins_a_date(const PartlyFolded& text, const Neighbour& after) {
 // "Segunda Igreja Batista"; "Quinta Dia 20" is a day).
 bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour& after) {
     static constexpr WordList joining_words{{"a", "à", "e", "ou", "às", "as", "de", "da", "do", "das"}};
-    // The feasts that a day's name begins: "Sexta-feira Santa", "Sábado Santo", "Terça-feira Gorda".
-    static constexpr WordList feasts{{"santa", "santo", "gorda"}};
+    // The feasts and the days of history that a day's name begins: "Sexta-feira
+    // Santa", "Sábado Santo", "Terça-feira Gorda", "Quinta-feira Negra".
+    static constexpr WordList feasts{{"santa", "santo", "gorda", "negra"}};
     // The capital first: most weekdays are written without one. An
     // abbreviation's own stop may end the sentence ("Sex e Sáb. O pico").
     if (!is_capitalised(weekday.written()) || weekday.written().back() == '.') return false;
@@ -1534,6 +1566,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
         return false;
     if (!ambiguous && !ordinal)
         return !means_seconds(weekday, before, after) && !in_latin(weekday, before, after) &&
+               !cites_the_ones_after(text, weekday, before) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before)) && !means_knows(weekday, before);
     if (ambiguous) return !means_seconds(weekday, before, after) && abbreviation_reads_as_day(text, weekday, before, after);
     return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&

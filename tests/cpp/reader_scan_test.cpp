@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"list", "FUNCIONAMENTO: [SEG] A [SEX], DAS 9H \xC3\x80S 18H"},
         ReaderCase{"list", "d\xC3\xA1 pra ser [ter] ou [qua]?"},
         ReaderCase{"list", "TURNO\t[SEG]\t[TER]\t[QUA]\t[QUI]\t[SEX]\nManh\xC3\xA3\tLia\tLia\tRui\tRui\tLia"},
+        ReaderCase{"list", "Coleta [s\xC3\xA1" "b] e entrega [seg] na filial; eu uso [s\xC3\xA1" "bado] e vc usa [dom]; [s\xC3\xA1" "bado] e vou ter que sair."},
         ReaderCase{"range", "Hor\xC3\xA1rio: [seg]-[sex] 8h-18h, [SEG] \xE2\x80\x93 [SEX] no ver\xC3\xA3o; ter-lhe-ia dito, qui-quadrado"},
         ReaderCase{"schedule", "Escala:\n[Seg]: Ana\n[Ter]: Bruno\n[Qua] - livre"},
         ReaderCase{"own stop", "Plant\xC3\xA3o at\xC3\xA9 [ter.], depois s\xC3\xB3 na outra semana."},
@@ -100,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"other sense", "vc sab q eu te amo; ele sab fazer; vc vem no [sab]?"},
         ReaderCase{"no other word", "te vejo [qua] ent\xC3\xA3o, sine qua non; Sine Qua Non."},
         ReaderCase{"other sense", "o teste do qui-quadrado; 327 D7 QUI MAI\xC3\x9A" "SCULO; e na [qui]?"},
+        ReaderCase{"other sense", "O cap\xC3\xADtulo 3 (p. 45 e seg.) trata do caf\xC3\xA9; conforme arts. 5\xC2\xBA e seg. da lei. Abre [seg.] \xC3\xA0s 9h."},
         ReaderCase{"seconds", "Dados a 1200 bits/seg. e timeout de 30 seg., [seg.] a [sex.]"},
         ReaderCase{"seconds", "# Tempo de espera do DHCP (em seg); o tempo de vida, em seg; Intervalo (seg): 30; "
                               "Em [seg.], 13 de mai.; at\xC3\xA9 [seg]"},
@@ -174,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"name", "Fui ver o Pl\xC3\xA1" "cido Domingo em Santo Domingo; fale com a Dra. Paula Quinta. "
                            "Tenha um Bom [Domingo]! Aviso Geral [Quinta] \xC3\xA0s 9h."},
         ReaderCase{"feast", "Feriado de [Sexta-feira] Santa; o com\xC3\xA9rcio abre no [S\xC3\xA1" "bado] Santo; a [Ter\xC3\xA7" "a-feira] Gorda."},
+        ReaderCase{"feast", "O crash da [Quinta-feira] Negra, em outubro de 1929, ainda \xC3\xA9 estudado."},
         ReaderCase{"day", "O pagamento cai na [sexta] em conta corrente; ela nasceu numa [segunda] em pleno Carnaval; "
                           "transforme a quarta em uma parti\xC3\xA7\xC3\xA3o estendida."},
         ReaderCase{"series", "Retorna 2 porque a segunda e a 6\xC2\xAA linhas n\xC3\xA3o conferem, e a quarta e quinta linhas n\xC3\xA3o atendem."},
