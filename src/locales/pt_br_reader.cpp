@@ -551,8 +551,11 @@ bool follows_a_parallel_clause(const PartlyFolded& text, const Neighbour& before
 // ("ter-lhe"), nor is one joined to the word after it, an option of a
 // command or a minus ("ter -Werror"), nor a colon joined to the word after
 // it, as in an address or a pattern ("hostname.dom:username").
-bool heads_a_schedule_line(const Neighbour& after) {
+bool heads_a_schedule_line(const Neighbour& before, const Neighbour& after) {
     const std::string_view gap = after.gap;
+    // The first cell of a table's row, a tab after it: "Seg\tR$ 35 farmácia".
+    const bool begins_a_line = before.word.empty() || before.gap.find('\n') != std::string_view::npos;
+    if (begins_a_line && gap.starts_with('\t') && !after.word.empty()) return true;
     std::size_t blanks = 0;
     while (blanks < gap.size() && (gap[blanks] == ' ' || gap[blanks] == '\t')) ++blanks;
     if (blanks < gap.size() && gap[blanks] == '|') return true;  // a table's cell, blanks or not
@@ -599,7 +602,8 @@ bool follows_an_auxiliary(const PartlyFolded& text, const Neighbour& before) {
 bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, const Neighbour& before,
                                const Neighbour& after) {
     if (is(weekday, "ter") && follows_an_auxiliary(text, before)) return false;
-    if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(after)) return true;
+    if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(before, after))
+        return true;
     if (!is(weekday, "ter") && follows_a_parallel_clause(text, before)) return true;
     // Opening hours: "Dom fechado", "SÁB ABERTO". ("ter aberto" is the verb
     // and a participle.)
