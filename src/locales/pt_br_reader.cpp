@@ -286,6 +286,10 @@ bool begins_with_digit(const Word& word) {
     const std::string_view w = word.written();
     return !w.empty() && w[0] >= '0' && w[0] <= '9';
 }
+bool is_a_number(const Word& word) {
+    const std::string_view w = word.written();
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // Whether a word ends in one of `endings` after a stem of at least `stem`
 // bytes: how the rules tell a verb's form by its ending.
@@ -401,7 +405,7 @@ constexpr WordList counted_nouns{{
     "questão",   "questao",   "aula",     "seção",     "secao",     "reunião",   "reuniao",   "sessão",
     "sessao",    "guerra",    "unidade",  "capa",      "magnitude", "grandeza",  "intenção",
     "intencao",  "dona",      "marcha",    "época",     "epoca",     "safra",     "safras",    "partida",
-    "partidas",
+    "partidas",  "onda",      "ondas",
     // and the words of a ranking: "segunda maior cidade", "sexta colocada"
     "maior",     "menor",     "maiores",  "menores",   "colocada",  "colocado",
     // and what a question or a screen counts: "Segunda dúvida:", "segunda tela"
@@ -1079,9 +1083,11 @@ bool in_n_days_reads_as_date(const PartlyFolded& text, std::string_view phrase, 
         }
     }
     // "em 2 dias úteis", "daqui 2 dias úteis" count working days, "em 30
-    // dias contados da notificação" from a day, which the phrase does not say.
+    // dias contados da notificação" from a day, which the phrase does not say;
+    // "em 5 dias diferentes", "em 3 dias seguidos" count days, not a day ahead.
     static constexpr WordList day_count_qualifiers{{
-        "útil", "úteis", "util", "uteis", "após", "apos", "contados", "corridos", "consecutivos",
+        "útil", "úteis", "util", "uteis", "após", "apos", "contados", "corridos", "consecutivos", "seguidos",
+        "diferentes", "distintos", "alternados",
     }};
     if (word_after_is_one_of(text, end, day_count_qualifiers)) return false;
     if (is_in_any_case(phrase.substr(0, 1), "d")) return true;  // "daqui", which names a day ahead
@@ -1299,7 +1305,7 @@ bool stands_for_a_noun_of_a_series(const PartlyFolded& text, const Word& ordinal
 // a primeira mulher eleita ...; a segunda foi Dinah"), or one of a number of
 // them ("Das três propostas que recebi, prefiro a segunda", "Tenho dois
 // filhos, a segunda nasceu em março", "escreveu nove Bachianas Brasileiras; a
-// quinta é a mais conhecida"). A number of days or hours is a wait for a day
+// quinta é a mais conhecida", "Nossa gata teve 5 filhotes, a quarta nasceu"). A number of days or hours is a wait for a day
 // ("Faltam três dias para a segunda"), and after "para", "até" or "desde" the
 // article is a day's.
 bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
@@ -1319,7 +1325,8 @@ bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const
         const words::Neighbour w = words::word_before(text.written, pos);
         if (w.word.empty() || w.gap.find_first_of(".!?:\n") != std::string_view::npos) break;
         pos = static_cast<std::size_t>(w.word.data() - text.written.data());
-        if (!is_one_of(Word(text, w.word), numbers)) continue;
+        const Word number(text, w.word);
+        if (!is_a_number(number) && !is_one_of(number, numbers)) continue;
         const words::Neighbour counted = words::word_after(text.written, pos + w.word.size());
         if (is_blank_gap(counted.gap) && !counted.word.empty() && !is_one_of(Word(text, counted.word), times))
             return true;
@@ -1358,11 +1365,6 @@ bool cites_the_ones_after(const PartlyFolded& text, const Word& weekday, const N
     const Neighbour page = word_before(text, start_of(text, number.word));
     return page.gap.starts_with('.') && (page.gap.size() == 1 || is_blank_gap(page.gap.substr(1))) &&
            is_one_of(page.word, cited);
-}
-
-bool is_a_number(const Word& word) {
-    const std::string_view w = word.written();
-    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "seg" and "seg." for seconds: after a count ("30 seg."; a time of day is
@@ -1460,8 +1462,12 @@ bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour
     // abbreviation's own stop may end the sentence ("Sex e Sáb. O pico").
     if (!is_capitalised(weekday.written()) || weekday.written().back() == '.') return false;
     const bool alone = weekday.written().find_first_of(" \t\r\n") == std::string_view::npos;
+    // A title's stop ends no sentence: "O Sr. Domingo Ferreira".
+    static constexpr WordList titles{{"sr", "sra", "srta", "dr", "dra", "prof", "profa"}};
     const bool within_a_sentence =
-        !before.word.empty() && before.gap.find_first_of(".!?\n") == std::string_view::npos;
+        !before.word.empty() && (before.gap.find_first_of(".!?\n") == std::string_view::npos ||
+                                 (before.gap.starts_with('.') && is_blank_gap(before.gap.substr(1)) &&
+                                  is_one_of(before.word, titles)));
     const bool an_ordinal_names = is_one_of(weekday, ordinal_weekdays) && !is(after.word, "dia");
     return alone && (within_a_sentence || an_ordinal_names) && !after.word.empty() &&
            after.blank_gap && is_capitalised(after.word.written()) && !is_weekday_word(after.word) &&
