@@ -535,6 +535,26 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
            joins_a_weekday(before, [&](const Word& word) { return word_before(text, start_of(text, word)).word; });
 }
 
+// A line that ends with a weekday, as the line before it did: the last
+// lines of a schedule ("Bruno: folga sáb\nCarol: folga seg", "Márcio — ter,
+// qui, sáb\nFolguista — dom"). Only a parenthesis or a stop may follow
+// either, and the line before is looked for no further back than `reach`.
+bool ends_a_line_as_the_one_before(const PartlyFolded& text, std::size_t start, const Neighbour& after) {
+    static constexpr std::size_t reach = 160;
+    const auto ends_a_line = [](std::string_view gap) {
+        const std::size_t line_break = gap.find('\n');
+        return line_break != std::string_view::npos &&
+               gap.substr(0, line_break).find_first_not_of(" \t\r).") == std::string_view::npos;
+    };
+    if (!after.word.empty() && !ends_a_line(after.gap)) return false;
+    const std::string_view written = text.written;
+    const std::size_t from = start > reach ? start - reach : 0;
+    const std::size_t line_break = written.substr(from, start - from).rfind('\n');
+    if (line_break == std::string_view::npos) return false;
+    const words::Neighbour last = words::word_before(written, from + line_break + 1);
+    return !last.word.empty() && ends_a_line(last.gap) && is_weekday_word(Word(text, last.word));
+}
+
 // A clause that says of a weekday what the one before it said of another,
 // joined to it by "e": "coleta sáb e entrega seg", "Eu uso sábado e vc usa
 // dom". No more than two words stand between "e" and this one.
@@ -609,6 +629,10 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(before, after))
         return true;
     if (!is(weekday, "ter") && follows_a_parallel_clause(text, before)) return true;
+    // A question that ends with it, in chat: "pode ser sex?", "Alguém cobre o
+    // plantão de dom?", "Bora almoçar qui?".
+    if (!is(weekday, "ter") && after.gap.starts_with('?')) return true;
+    if (ends_a_line_as_the_one_before(text, start_of(text, weekday), after)) return true;
     // Opening hours: "Dom fechado", "SÁB ABERTO". ("ter aberto" is the verb
     // and a participle.)
     static constexpr WordList open_or_closed{{"fechado", "fechada", "aberto", "aberta"}};
@@ -1545,6 +1569,18 @@ bool after_a_demonstrative(const PartlyFolded& text, const Neighbour& before, co
            a_noun_and_no_time_after(text, after);
 }
 
+// "de segunda" for "second-rate", after the verb or "meio": "o zagueiro
+// novo é meio de segunda, mas é esforçado", "a otimização é de segunda.";
+// where the clause ends after it. A day goes on to a time ("é de segunda,
+// às 9h").
+bool rates_as_second(const PartlyFolded& text, const Word& weekday, const Neighbour& before, const Neighbour& after) {
+    static constexpr WordList rating_words{{"é", "são", "sao", "era", "foi", "meio", "bem", "muito"}};
+    if (!is(weekday, "segunda") || !before.blank_gap || !is(before.word, "de")) return false;
+    const Neighbour verb = word_before(text, start_of(text, before.word));
+    return verb.blank_gap && is_one_of(verb.word, rating_words) && (after.word.empty() || !after.space_gap) &&
+           !tells_a_time(text, after);
+}
+
 bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, std::size_t start, std::size_t end) {
     // A phrase of more words ("esta sexta", "segunda feira") is a date
     // unless it is a demonstrative and an ordinal before a noun. A name
@@ -1579,7 +1615,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
                !cites_the_ones_after(text, weekday, before) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before)) && !means_knows(weekday, before);
     if (ambiguous) return !means_seconds(weekday, before, after) && abbreviation_reads_as_day(text, weekday, before, after);
-    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&
+    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) && !rates_as_second(text, weekday, before, after) &&
            !after_a_demonstrative(text, before, after) && !counts_the_weekday_after(before, after) &&
            !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after) &&
            !stands_for_a_noun_of_a_series(text, weekday, before, after) && !names_a_noun_again(text, before, after);

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"schedule", "Plant\xC3\xA3o: [ter] - Ana; [qua] -- Bruno."},
         ReaderCase{"schedule", "ESCALA DA RECEP\xC3\x87\xC3\x83O\n[Seg] | Ana | 14h\xE2\x80\x93" "22h\n[Ter] | Bruno | 6h\n[Qui] | Ana | 22h"},
         ReaderCase{"schedule", "Planilha de gastos\n[Dom]\tR$ 120 mercado\n[Seg]\tR$ 35 farm\xC3\xA1" "cia\n[Ter]\tR$ 0\nVai ter\treuni\xC3\xA3o"},
+        ReaderCase{"schedule", "Escala de folgas\nBruno: folga [s\xC3\xA1" "b]\nCarol: folga [seg]\nFolguista \xE2\x80\x94 [dom]\n\nEscala\nAna\nCarol: folga seg"},
         ReaderCase{"preposition", "Reuni\xC3\xA3o na [qua], n\xC3\xA3o esquece."},
         ReaderCase{"other sense", "Sess\xC3\xA3o expira ap\xC3\xB3s 900 seg de inatividade."},
         ReaderCase{"other sense", "Sex Education voltou, e Dom Casmurro segue na estante."},
@@ -197,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"day", "Coral ensaia toda [quinta] \xC3\xA0s 20h; folga na [sexta-feira]."},
         ReaderCase{"day", "Quem teve arquivos corrompidos na [quarta] deve abrir um chamado; aplicados na [quinta] seguinte; "
                           "se a primeira falhar, a segunda pode ser usada."},
+        ReaderCase{"day", "Reuni\xC3\xA3o extra, pode ser [sex]? Algu\xC3\xA9m cobre o plant\xC3\xA3o de [dom]? Vai ter? Qual \xC3\xA9 o seu dom?"},
 
         // Today and tomorrow as adverbs, not as nouns or "nowadays".
         ReaderCase{"nowadays", "Hoje em dia ningu\xC3\xA9m liga, mas [hoje] eu ligo."},
@@ -213,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ordinal", "Vendo Corolla 2019, segunda dona; engatou a segunda marcha."},
         ReaderCase{"ordinal", "O milho de segunda safra j\xC3\xA1 ocupa 70% da \xC3\xA1rea. Segunda partida foi mais suada que a primeira."},
         ReaderCase{"ordinal", "O \xC3\xA1udio da \"segunda onda de frio\" \xC3\xA9 de 2021."},
+        ReaderCase{"ordinal", "O zagueiro novo \xC3\xA9 meio de segunda, mas \xC3\xA9 esfor\xC3\xA7" "ado; a otimiza\xC3\xA7\xC3\xA3o \xC3\xA9 de segunda. A reuni\xC3\xA3o \xC3\xA9 de [segunda] \xC3\xA0s 9h."},
         ReaderCase{"duration", "Li o livro inteiro em dois dias; fiz a mudan\xC3\xA7" "a toda sozinho em tr\xC3\xAAs dias."},
         ReaderCase{"duration", "A entrega chegou em dois dias."},
         ReaderCase{"duration",
