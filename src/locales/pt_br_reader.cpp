@@ -535,10 +535,11 @@ bool in_a_list(const PartlyFolded& text, const Neighbour& before, const Neighbou
            joins_a_weekday(before, [&](const Word& word) { return word_before(text, start_of(text, word)).word; });
 }
 
-// A line that ends with a weekday, as the line before it did: the last
-// lines of a schedule ("Bruno: folga sáb\nCarol: folga seg", "Márcio — ter,
-// qui, sáb\nFolguista — dom"). Only a parenthesis or a stop may follow
-// either, and the line before is looked for no further back than `reach`.
+// A line that ends with a weekday, as the line before it ended with one that
+// is no other word: the last lines of a schedule ("Bruno: folga sáb\nCarol:
+// folga seg", "Márcio — ter, qui, sáb\nFolguista — dom"). Only a parenthesis
+// or a stop may follow either, and the line before is looked for no further
+// back than `reach`.
 bool ends_a_line_as_the_one_before(const PartlyFolded& text, std::size_t start, const Neighbour& after) {
     static constexpr std::size_t reach = 160;
     const auto ends_a_line = [](std::string_view gap) {
@@ -552,7 +553,9 @@ bool ends_a_line_as_the_one_before(const PartlyFolded& text, std::size_t start, 
     const std::size_t line_break = written.substr(from, start - from).rfind('\n');
     if (line_break == std::string_view::npos) return false;
     const words::Neighbour last = words::word_before(written, from + line_break + 1);
-    return !last.word.empty() && ends_a_line(last.gap) && is_weekday_word(Word(text, last.word));
+    if (last.word.empty() || !ends_a_line(last.gap)) return false;
+    const Word day(text, last.word);
+    return is_weekday_word(day) && !is_one_of(day, ambiguous_abbreviations);
 }
 
 // A clause that says of a weekday what the one before it said of another,
@@ -629,10 +632,11 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
     if (tells_a_time(text, after) || in_a_list(text, before, after) || heads_a_schedule_line(before, after))
         return true;
     if (!is(weekday, "ter") && follows_a_parallel_clause(text, before)) return true;
-    // A question that ends with it, in chat: "pode ser sex?", "Alguém cobre o
-    // plantão de dom?", "Bora almoçar qui?".
+    // Not "ter" below: the verb is far the commoner. A question that ends
+    // with it, in chat: "pode ser sex?", "Alguém cobre o plantão de dom?",
+    // "Bora almoçar qui?".
     if (!is(weekday, "ter") && after.gap.starts_with('?')) return true;
-    if (ends_a_line_as_the_one_before(text, start_of(text, weekday), after)) return true;
+    if (!is(weekday, "ter") && ends_a_line_as_the_one_before(text, start_of(text, weekday), after)) return true;
     // Opening hours: "Dom fechado", "SÁB ABERTO". ("ter aberto" is the verb
     // and a participle.)
     static constexpr WordList open_or_closed{{"fechado", "fechada", "aberto", "aberta"}};

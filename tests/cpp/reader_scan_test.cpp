@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"schedule", "Plant\xC3\xA3o: [ter] - Ana; [qua] -- Bruno."},
         ReaderCase{"schedule", "ESCALA DA RECEP\xC3\x87\xC3\x83O\n[Seg] | Ana | 14h\xE2\x80\x93" "22h\n[Ter] | Bruno | 6h\n[Qui] | Ana | 22h"},
         ReaderCase{"schedule", "Planilha de gastos\n[Dom]\tR$ 120 mercado\n[Seg]\tR$ 35 farm\xC3\xA1" "cia\n[Ter]\tR$ 0\nVai ter\treuni\xC3\xA3o"},
-        ReaderCase{"schedule", "Escala de folgas\nBruno: folga [s\xC3\xA1" "b]\nCarol: folga [seg]\nFolguista \xE2\x80\x94 [dom]\n\nEscala\nAna\nCarol: folga seg"},
+        ReaderCase{"schedule", "Escala de folgas\nBruno: folga [s\xC3\xA1" "b]\nCarol: folga [seg]\n\nM\xC3\xA1rcio \xE2\x80\x94 [ter], [qui], [s\xC3\xA1" "b]\n"
+                               "Folguista \xE2\x80\x94 [dom]\n\nEscala\nAna\nCarol: folga seg\nFolga: dom\nreuni\xC3\xA3o ter"},
         ReaderCase{"preposition", "Reuni\xC3\xA3o na [qua], n\xC3\xA3o esquece."},
         ReaderCase{"other sense", "Sess\xC3\xA3o expira ap\xC3\xB3s 900 seg de inatividade."},
         ReaderCase{"other sense", "Sex Education voltou, e Dom Casmurro segue na estante."},
