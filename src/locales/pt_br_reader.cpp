@@ -1333,9 +1333,9 @@ bool stands_for_a_noun_of_a_series(const PartlyFolded& text, const Word& ordinal
 // a primeira mulher eleita ...; a segunda foi Dinah"), or one of a number of
 // them ("Das três propostas que recebi, prefiro a segunda", "Tenho dois
 // filhos, a segunda nasceu em março", "escreveu nove Bachianas Brasileiras; a
-// quinta é a mais conhecida", "Nossa gata teve 5 filhotes, a quarta nasceu"). A number of days or hours is a wait for a day
-// ("Faltam três dias para a segunda"), and after "para", "até" or "desde" the
-// article is a day's.
+// quinta é a mais conhecida", "Nossa gata teve 5 filhotes, a quarta nasceu").
+// A number of days or hours is a wait for a day ("Faltam três dias para a
+// segunda"), and after "para", "até" or "desde" the article is a day's.
 bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
     if (before.word.empty() || !before.blank_gap || !is_one_of(before.word, plain_articles) ||
         counts_a_noun_after(after) || tells_a_time(text, after))
@@ -1619,9 +1619,10 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
                !cites_the_ones_after(text, weekday, before) &&
                !(is(weekday, "ter.") && follows_an_auxiliary(text, before)) && !means_knows(weekday, before);
     if (ambiguous) return !means_seconds(weekday, before, after) && abbreviation_reads_as_day(text, weekday, before, after);
-    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) && !rates_as_second(text, weekday, before, after) &&
-           !after_a_demonstrative(text, before, after) && !counts_the_weekday_after(before, after) &&
-           !in_a_range_of_ordinals(text, before, after) && !goes_on_a_series(text, weekday, before, after) &&
+    return !is_ordinal(before, after) && !ends_a_greater_ordinal(before) &&
+           !rates_as_second(text, weekday, before, after) && !after_a_demonstrative(text, before, after) &&
+           !counts_the_weekday_after(before, after) && !in_a_range_of_ordinals(text, before, after) &&
+           !goes_on_a_series(text, weekday, before, after) &&
            !stands_for_a_noun_of_a_series(text, weekday, before, after) && !names_a_noun_again(text, before, after);
 }
 
