@@ -558,6 +558,24 @@ bool ends_a_line_as_the_one_before(const PartlyFolded& text, std::size_t start, 
     return is_weekday_word(day) && !is_one_of(day, ambiguous_abbreviations);
 }
 
+// One of a list of names, each with its day in parentheses, the items
+// joined by commas: "Recife (qui), Salvador (sex), BH (sáb)". The item next
+// to this one, after it or before it, holds a weekday so written.
+bool in_a_list_of_parentheses(const PartlyFolded& text, const Neighbour& before, const Neighbour& after) {
+    const auto closes_an_item = [](std::string_view gap) {
+        return gap.starts_with(')') && first_mark(gap.substr(1)) == ',';
+    };
+    const auto opens_a_day = [](std::string_view gap) { return gap.ends_with('(') && is_blank_gap(gap.substr(0, gap.size() - 1)); };
+    if (!before.gap.ends_with('(') || !after.gap.starts_with(')') || before.word.empty()) return false;
+    if (closes_an_item(after.gap) && !after.word.empty()) {
+        const Neighbour day = word_after(text, end_of(text, after.word));
+        if (opens_a_day(day.gap) && is_weekday_word(day.word)) return true;
+    }
+    const Neighbour day = word_before(text, start_of(text, before.word));
+    return closes_an_item(day.gap) && !day.word.empty() && is_weekday_word(day.word) &&
+           word_before(text, start_of(text, day.word)).gap.ends_with('(');
+}
+
 // A clause that says of a weekday what the one before it said of another,
 // joined to it by "e": "coleta sáb e entrega seg", "Eu uso sábado e vc usa
 // dom". No more than two words stand between "e" and this one.
@@ -636,6 +654,7 @@ bool abbreviation_reads_as_day(const PartlyFolded& text, const Word& weekday, co
     // with it, in chat: "pode ser sex?", "Alguém cobre o plantão de dom?",
     // "Bora almoçar qui?".
     if (!is(weekday, "ter") && after.gap.starts_with('?')) return true;
+    if (in_a_list_of_parentheses(text, before, after)) return true;
     if (!is(weekday, "ter") && ends_a_line_as_the_one_before(text, start_of(text, weekday), after)) return true;
     // Opening hours: "Dom fechado", "SÁB ABERTO". ("ter aberto" is the verb
     // and a participle.)
@@ -877,7 +896,8 @@ constexpr WordList clause_ends{{
 // "foi" and "foram" tell of a time gone by before a participle too: "a
 // obra foi concluída em 20 dias".
 constexpr WordList finite_forms{{
-    "li", "fiz", "fez", "fizemos", "fizeram", "tivemos", "tiveram", "fui", "foi", "fomos", "foram",
+    "li", "fiz", "fez", "fizemos", "fizeram", "tivemos", "tiveram", "fui", "foi", "fomos", "foram", "vi",
+    "vimos", "viram",
 }};
 
 // A promise or an announcement, in the past, of what comes in so many
@@ -1354,10 +1374,14 @@ bool names_a_noun_again(const PartlyFolded& text, const Neighbour& before, const
         if (w.word.empty() || w.gap.find_first_of(".!?:\n") != std::string_view::npos) break;
         pos = static_cast<std::size_t>(w.word.data() - text.written.data());
         const Word number(text, w.word);
-        if (!is_a_number(number) && !is_one_of(number, numbers)) continue;
+        const bool in_digits = is_a_number(number);
+        if (!in_digits && !is_one_of(number, numbers)) continue;
         const words::Neighbour counted = words::word_after(text.written, pos + w.word.size());
-        if (is_blank_gap(counted.gap) && !counted.word.empty() && !is_one_of(Word(text, counted.word), times))
-            return true;
+        if (!is_blank_gap(counted.gap) || counted.word.empty()) continue;
+        // Digits count anything, a price too: only a noun after them is a
+        // number of things ("5 filhotes"; not "R$ 25 de segunda a quarta").
+        const Word things(text, counted.word);
+        if (!is_one_of(things, times) && (!in_digits || may_be_a_noun(things))) return true;
     }
 
     // An ordinal before a counted noun in the lines before.
@@ -1488,7 +1512,8 @@ bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour
     static constexpr WordList feasts{{"santa", "santo", "gorda", "negra"}};
     // The capital first: most weekdays are written without one. An
     // abbreviation's own stop may end the sentence ("Sex e Sáb. O pico").
-    if (!is_capitalised(weekday.written()) || weekday.written().back() == '.') return false;
+    const bool capitalised = is_capitalised(weekday.written()) || weekday.written().ends_with("-Feira");
+    if (!capitalised || weekday.written().back() == '.') return false;
     const bool alone = weekday.written().find_first_of(" \t\r\n") == std::string_view::npos;
     // A title's stop ends no sentence: "O Sr. Domingo Ferreira".
     static constexpr WordList titles{{"sr", "sra", "srta", "dr", "dra", "prof", "profa"}};
