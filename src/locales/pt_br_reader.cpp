@@ -565,7 +565,9 @@ bool in_a_list_of_parentheses(const PartlyFolded& text, const Neighbour& before,
     const auto closes_an_item = [](std::string_view gap) {
         return gap.starts_with(')') && first_mark(gap.substr(1)) == ',';
     };
-    const auto opens_a_day = [](std::string_view gap) { return gap.ends_with('(') && is_blank_gap(gap.substr(0, gap.size() - 1)); };
+    const auto opens_a_day = [](std::string_view gap) {
+        return gap.ends_with('(') && is_blank_gap(gap.substr(0, gap.size() - 1));
+    };
     if (!before.gap.ends_with('(') || !after.gap.starts_with(')') || before.word.empty()) return false;
     if (closes_an_item(after.gap) && !after.word.empty()) {
         const Neighbour day = word_after(text, end_of(text, after.word));
@@ -1445,6 +1447,10 @@ bool is_capitalised(std::string_view word) {
     return true;
 }
 
+// Whether a weekday is written as a name may be: capitalised, or with
+// "-Feira" as a title writes it ("Sexta-Feira").
+bool written_as_a_name(std::string_view weekday) { return is_capitalised(weekday) || weekday.ends_with("-Feira"); }
+
 // "Quinta" with a capital before "da", "das", "do" or "dos" and a capitalised
 // word is an estate, a park or a neighbourhood: "Quinta da Boa Vista",
 // "Residencial Quinta dos Ipês", "QUINTA DA BOA VISTA - ENTRADA GRATUITA". A
@@ -1512,8 +1518,7 @@ bool begins_a_name(const Word& weekday, const Neighbour& before, const Neighbour
     static constexpr WordList feasts{{"santa", "santo", "gorda", "negra"}};
     // The capital first: most weekdays are written without one. An
     // abbreviation's own stop may end the sentence ("Sex e Sáb. O pico").
-    const bool capitalised = is_capitalised(weekday.written()) || weekday.written().ends_with("-Feira");
-    if (!capitalised || weekday.written().back() == '.') return false;
+    if (!written_as_a_name(weekday.written()) || weekday.written().back() == '.') return false;
     const bool alone = weekday.written().find_first_of(" \t\r\n") == std::string_view::npos;
     // A title's stop ends no sentence: "O Sr. Domingo Ferreira".
     static constexpr WordList titles{{"sr", "sra", "srta", "dr", "dra", "prof", "profa"}};
@@ -1624,8 +1629,7 @@ bool weekday_reads_as_date(const PartlyFolded& text, std::string_view phrase, st
     // Longer than any of those words, in lower case or in capitals: none of them.
     static constexpr std::size_t longest_other_word =
         std::max({ambiguous_abbreviations.longest(), ordinal_weekdays.longest(), other_senses.longest()});
-    // A name with "-Feira" is written as a title, as a name may be.
-    const bool capitalised = is_capitalised(phrase) || phrase.ends_with("-Feira");
+    const bool capitalised = written_as_a_name(phrase);
     if (phrase.size() > longest_other_word && !capitalised) return true;
     const Word weekday(text, phrase);
     const bool ambiguous = is_one_of(weekday, ambiguous_abbreviations);
